@@ -1,0 +1,12 @@
+// Shared main for every test executable: quiet debug lines unless asked for.
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/Log.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!std::getenv("VELMORA_VERBOSE")) platform::setStderrLogLevel(platform::LogPriority::Warn);
+    return RUN_ALL_TESTS();
+}
