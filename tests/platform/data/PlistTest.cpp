@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "platform/base/Log.h"
+#include "platform/data/FileUtils.h"
+#include "platform/data/PlistReader.h"
+#include "platform/data/PlistWriter.h"
+#include "tests/platform/data/TempFolder.h"
+
+namespace platform {
+namespace {
+
+using Format = PlistWriter::Format;
+using platform::testing::TempFolder;
+
+std::vector<uint8_t> bytesOf(const std::string& s) {
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+// Every kind of value a plist holds, keys deliberately out of alphabetical order.
+Value sampleTree() {
+    ValueDict inner;
+    inner.set("zebra", Value("last letter first"));
+    inner.set("apple", Value(int64_t{-42}));
+    inner.set("empty dict", Value(ValueDict()));
+    inner.set("empty array", Value(ValueArray()));
+
+    ValueArray list{Value("one"), Value(2), Value(3.5), Value(true), Value(inner)};
+    ValueDict root;
+    root.set("name", Value("Velmora \xc3\xa9t\xc3\xa9 \xe2\x9c\x82"));  // non-ASCII text
+    root.set("empty", Value(""));
+    root.set("zero", Value(0));
+    root.set("int64 max", Value(std::numeric_limits<int64_t>::max()));
+    root.set("int64 min", Value(std::numeric_limits<int64_t>::min()));
+    root.set("tenth", Value(0.1));
+    root.set("tiny", Value(-2.5e-300));
+    root.set("huge", Value(1.7976931348623157e308));
+    root.set("yes", Value(true));
+    root.set("no", Value(false));
+    root.set("bytes", Value::data({0, 1, 2, 0xff, 0}));
+    root.set("no bytes", Value::data({}));
+    root.set("escape <&>", Value("a < b && c > \"d\""));
+    root.set("list", Value(list));
+    root.set("nested", Value(inner));
+    return Value(root);
+}
+
+class PlistRoundTrip : public ::testing::TestWithParam<std::pair<Format, Format>> {};
+
+TEST_P(PlistRoundTrip, KeepsEveryValueTypeAndKeyOrder) {
+    const Value original = sampleTree();
+    std::vector<uint8_t> first, second;
+    ASSERT_TRUE(PlistWriter::writeToBytes(original, GetParam().first, first));
+    Value once = PlistReader::readBytes(first);
+    ASSERT_TRUE(once.isDict());
+    EXPECT_EQ(once, original);
+    EXPECT_EQ(once.asDict().keys(), original.asDict().keys());
+
+    ASSERT_TRUE(PlistWriter::writeToBytes(once, GetParam().second, second));
+    Value twice = PlistReader::readBytes(second);
+    EXPECT_EQ(twice, original);
+    EXPECT_EQ(twice.asDict().find("tenth")->asDouble(), 0.1);
+    EXPECT_EQ(twice.asDict().find("int64 min")->asInt64(), std::numeric_limits<int64_t>::min());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PlistRoundTrip,
+                         ::testing::Values(std::make_pair(Format::Xml, Format::Xml),
+                                           std::make_pair(Format::Binary, Format::Binary),
+                                           std::make_pair(Format::Xml, Format::Binary),
+                                           std::make_pair(Format::Binary, Format::Xml)));
+
+const char kHandWritten[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+  <key>zeta</key><string>z</string>
+  <key>alpha</key><integer>7</integer>
+  <key>mid</key><real>2.25</real>
+  <key>when</key><date>2024-01-31T12:34:56Z</date>
+  <key>flag</key><true/>
+  <key>blob</key><data>AAEC</data>
+  <key>list</key><array><string>a</string><integer>-3</integer></array>
+</dict>
+</plist>
+)";
+
+TEST(PlistReaderTest, ReadsHandWrittenXmlInFileOrderWithDatesAsText) {
+    ValueDict dict;
+    ASSERT_TRUE(PlistReader::readDictionaryFromBytes(reinterpret_cast<const uint8_t*>(kHandWritten),
+                                                     sizeof kHandWritten - 1, dict));
+    EXPECT_EQ(dict.keys(),
+              (std::vector<std::string>{"zeta", "alpha", "mid", "when", "flag", "blob", "list"}));
+    EXPECT_EQ(dict.getString("zeta"), "z");
+    EXPECT_EQ(dict.find("alpha")->type(), Value::Type::Integer);
+    EXPECT_EQ(dict.getInt("alpha"), 7);
+    EXPECT_EQ(dict.find("mid")->type(), Value::Type::Real);
+    EXPECT_FLOAT_EQ(dict.getFloat("mid"), 2.25f);
+    EXPECT_EQ(dict.getString("when"), "2024-01-31T12:34:56Z");
+    EXPECT_TRUE(dict.getBool("flag"));
+    EXPECT_EQ(dict.find("blob")->asData(), (std::vector<uint8_t>{0, 1, 2}));
+    ASSERT_NE(dict.getArray("list"), nullptr);
+    EXPECT_EQ((*dict.getArray("list"))[1].asInt(), -3);
+
+    // The same document through the binary form reads the same, date included.
+    std::vector<uint8_t> binary;
+    ASSERT_TRUE(PlistWriter::writeToBytes(Value(dict), Format::Binary, binary));
+    ValueDict again;
+    ASSERT_TRUE(PlistReader::readDictionaryFromBytes(binary.data(), binary.size(), again));
+    EXPECT_EQ(again, dict);
+}
+
+std::string truncatedBinary() {
+    std::vector<uint8_t> bytes;
+    PlistWriter::writeToBytes(sampleTree(), Format::Binary, bytes);
+    return std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+}
+
+std::string deeplyNested(int depth) {
+    std::string s = "<plist version=\"1.0\">";
+    for (int i = 0; i < depth; ++i)
+        s += "<array>";
+    for (int i = 0; i < depth; ++i)
+        s += "</array>";
+    return s + "</plist>";
+}
+
+TEST(PlistReaderTest, MalformedInputAnswersNullWithOneLogLine) {
+    const std::string xml(kHandWritten);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"garbage", "this is not a plist at all \x01\x02"},
+        {"truncated xml", xml.substr(0, xml.size() / 2)},
+        {"xml without its closing tags", xml.substr(0, xml.rfind("</dict>"))},
+        {"mismatched tags", "<plist><dict><key>a</key><string>b</integer></dict></plist>"},
+        {"binary magic only", "bplist00"},
+        {"truncated binary", truncatedBinary()},
+        {"nested beyond the limit", deeplyNested(PlistReader::kMaxDepth + 10)},
+    };
+    for (const auto& c : cases) {
+        ScopedLogCapture log;
+        Value v = PlistReader::readBytes(bytesOf(c.bytes));
+        EXPECT_TRUE(v.isNull()) << c.what;
+        EXPECT_EQ(log->count(), 1u) << c.what;
+
+        std::string reason;
+        ValueDict dict;
+        dict.set("stale", Value(1));
+        EXPECT_FALSE(PlistReader::readDictionaryFromBytes(reinterpret_cast<const uint8_t*>(c.bytes.data()),
+                                                          c.bytes.size(), dict, &reason))
+            << c.what;
+        EXPECT_TRUE(dict.empty()) << c.what;
+        EXPECT_FALSE(reason.empty()) << c.what;
+        EXPECT_EQ(log->count(), 1u) << c.what << ": a caller asking for the reason gets no log line";
+    }
+}
+
+TEST(PlistReaderTest, NestingWithinTheLimitIsRead) {
+    Value v = PlistReader::readBytes(bytesOf(deeplyNested(PlistReader::kMaxDepth)));
+    ASSERT_TRUE(v.isArray());
+}
+
+TEST(PlistReaderTest, WrongRootTypeIsRefused) {
+    std::vector<uint8_t> arrayPlist, dictPlist, stringPlist;
+    ASSERT_TRUE(PlistWriter::writeToBytes(Value(ValueArray{Value(1)}), Format::Xml, arrayPlist));
+    ASSERT_TRUE(PlistWriter::writeToBytes(sampleTree(), Format::Binary, dictPlist));
+    ASSERT_TRUE(PlistWriter::writeToBytes(Value("just text"), Format::Xml, stringPlist));
+
+    ScopedLogCapture log;
+    ValueDict dict;
+    ValueArray array;
+    EXPECT_FALSE(PlistReader::readDictionaryFromBytes(arrayPlist.data(), arrayPlist.size(), dict));
+    EXPECT_FALSE(PlistReader::readDictionaryFromBytes(stringPlist.data(), stringPlist.size(), dict));
+    EXPECT_FALSE(PlistReader::readArrayFromBytes(dictPlist.data(), dictPlist.size(), array));
+    EXPECT_TRUE(dict.empty());
+    EXPECT_TRUE(array.empty());
+    EXPECT_EQ(log->count(), 3u);
+    EXPECT_EQ(log->countContaining("not a dictionary"), 2u);
+
+    EXPECT_TRUE(PlistReader::readArrayFromBytes(arrayPlist.data(), arrayPlist.size(), array));
+    EXPECT_EQ(array.size(), 1u);
+}
+
+TEST(PlistFileTest, WritesAtomicallyAndReadsThroughTheSearchPaths) {
+    TempFolder dir;
+    FileUtils::resetForTests();
+    FileUtils::getInstance()->setResourceRoot(dir.path());
+    FileUtils::getInstance()->addSearchPath("layouts");
+    FileUtils::getInstance()->createDirectories(dir / "layouts");
+
+    ASSERT_TRUE(PlistWriter::writeToFile(sampleTree(), dir / "layouts/a.plist"));
+    ASSERT_TRUE(
+        PlistWriter::writeToFile(Value(ValueArray{Value("x")}), dir / "layouts/b.plist", Format::Binary));
+
+    ValueDict dict;
+    ASSERT_TRUE(PlistReader::readDictionary("a.plist", dict));
+    EXPECT_EQ(Value(dict), sampleTree());
+    ValueArray array;
+    ASSERT_TRUE(PlistReader::readArray("b.plist", array));
+    EXPECT_EQ(PlistReader::readFile("b.plist"), Value(array));
+
+    ScopedLogCapture log;
+    EXPECT_FALSE(PlistReader::readDictionary("missing.plist", dict));
+    EXPECT_TRUE(PlistReader::readFile("missing.plist").isNull());
+    EXPECT_FALSE(PlistReader::readArray("a.plist", array));
+    EXPECT_EQ(log->count(), 3u);
+    FileUtils::resetForTests();
+}
+
+TEST(PlistWriterTest, RefusesWhatAPlistCannotHoldInsteadOfDroppingIt) {
+    ValueDict withNull;
+    withNull.set("kept", Value(1));
+    withNull.set("nothing", Value());
+    ValueDict nulKey;
+    nulKey.set(std::string("a\0b", 3), Value(1));
+    struct Case {
+        const char* what;
+        Value value;
+    } cases[] = {
+        {"null root", Value()},
+        {"null inside a dictionary", Value(withNull)},
+        {"null inside an array", Value(ValueArray{Value(1), Value()})},
+        {"text with a NUL byte", Value(std::string("a\0b", 3))},
+        {"key with a NUL byte", Value(nulKey)},
+    };
+    TempFolder dir;
+    for (const auto& c : cases) {
+        for (Format format : {Format::Xml, Format::Binary}) {
+            ScopedLogCapture log;
+            std::vector<uint8_t> out{1};
+            EXPECT_FALSE(PlistWriter::writeToBytes(c.value, format, out)) << c.what;
+            EXPECT_TRUE(out.empty()) << c.what;
+            EXPECT_EQ(log->count(), 1u) << c.what;
+        }
+        ScopedLogCapture log;
+        EXPECT_FALSE(PlistWriter::writeToFile(c.value, dir / "out.plist")) << c.what;
+        EXPECT_EQ(log->count(), 1u) << c.what;
+    }
+    EXPECT_TRUE(dir.entriesStartingWith("out.plist").empty()) << "nothing half-written";
+}
+
+}  // namespace
+}  // namespace platform
