@@ -1,0 +1,4 @@
+#include "assets/generator/Families.h"
+namespace assets {
+void addDialogs(Pack&) {}
+}  // namespace assets

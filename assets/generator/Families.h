@@ -1,0 +1,18 @@
+// The resource families of the pack. Each adds its files to the pack; the makers
+// they register run later, possibly on several threads, so they share nothing
+// mutable.
+#pragma once
+
+#include "assets/generator/Pack.h"
+
+namespace assets {
+
+void addSoundEffects(Pack& pack);  // the registered effects, except the pets' voices
+void addPetVoices(Pack& pack);     // sound/expression/…
+void addMusic(Pack& pack);         // sound/background<n>.mp3
+void addBasePictures(Pack& pack);  // base/, pen/, page dots
+void addButtonPictures(Pack& pack);
+void addWelcomePictures(Pack& pack);
+void addDialogs(Pack& pack);
+
+}  // namespace assets
