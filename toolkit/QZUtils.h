@@ -152,6 +152,7 @@ public:
     static bool isLowPerformanceDevice();
     static bool isIosLowPerformanceDevice();
     static bool isIosRetina() { return true; }
+    static void resetDeviceFacts();  // forgets what the host said (tests)
     static int getDeviceOSVersion() { return 0; }
 
     // ---- sound effects: played by key (the file's base name)

@@ -45,10 +45,13 @@ TEST(QZUtilsStrings, StartAndEndUseTheFirstOccurrence) {
         bool starts;
         bool ends;
     } cases[] = {
-        {"a.png", ".png", false, true}, {"a.png.png", ".png", false, false},  // the first ".png" is not at
-                                                                              // the end
-        {"abc", "", true, false},  // "" is found at 0, which is not the end
-        {"", "", true, true},           {"abc", "abc", true, true},          {"abcabc", "abc", true, false},
+        {"a.png", ".png", false, true},
+        {"a.png.png", ".png", false, false},  // the first ".png" is not at
+                                              // the end
+        {"abc", "", true, false},             // "" is found at 0, which is not the end
+        {"", "", true, true},
+        {"abc", "abc", true, true},
+        {"abcabc", "abc", true, false},
         {"ab", "abc", false, false},
     };
     for (const auto& c : cases) {
