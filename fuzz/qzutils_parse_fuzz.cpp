@@ -18,5 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QZUtils::split(text, ",|", parts);
     QZUtils::getFileNameNo(c);
     QZUtils::addFileSuffix(c, "_", "on");
+    QZUtils::effectKeyOfFile(c);
     return 0;
 }
