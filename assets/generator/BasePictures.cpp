@@ -20,9 +20,9 @@ bool placeholder(Bytes& out) {
 // (the frame sprites are centred on the node's corners) and the arms run right
 // and down, into the node; the other three corners are this picture mirrored.
 bool frameCorner(Bytes& out) {
-    Picture p(48, 48);
+    Picture p(64, 64);
     cairo_t* cr = p.cr();
-    const double c = 24, end = 44;
+    const double c = 32, end = 58;
     auto arm = [&](double width, Rgb colour) {
         cairo_move_to(cr, end, c);
         cairo_line_to(cr, c + 6, c);
@@ -32,11 +32,11 @@ bool frameCorner(Bytes& out) {
         cairo_set_line_width(cr, width);
         cairo_stroke(cr);
     };
-    arm(11, palette::kWhite);
-    arm(6.5, palette::kCoral);
-    arm(2, lighter(palette::kCoral, 0.5));
-    cairo_arc(cr, c, c, 5.5, 0, 2 * kPi);
-    softFill(cr, palette::kHoney, c - 5.5, c + 5.5, 1.5);
+    arm(14, palette::kWhite);
+    arm(9, palette::kCoral);
+    arm(3, lighter(palette::kCoral, 0.5));
+    cairo_arc(cr, c, c, 7.5, 0, 2 * kPi);
+    softFill(cr, palette::kHoney, c - 7.5, c + 7.5, 2);
     return p.toPng(out);
 }
 

@@ -81,3 +81,10 @@ void outlinedText(cairo_t* cr, const std::string& text, double cx, double cy, do
                   Rgb outline, double outlineWidth);
 
 }  // namespace assets
+
+namespace assets {
+
+// A dialog panel: cream card with a coral rim and a stitched inner border.
+void panel(cairo_t* cr, double x, double y, double w, double h);
+
+}  // namespace assets
