@@ -1,0 +1,85 @@
+#include "host/headless/Options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace velmora_host {
+
+namespace {
+constexpr long kMaxFrames = 100000000L;  // about 19 days at 60 per second
+
+bool parseFrames(const char* text, long* out) {
+    if (!text || !*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (errno != 0 || !end || *end != '\0' || value < 0 || value > kMaxFrames) return false;
+    *out = value;
+    return true;
+}
+
+struct Flag {
+    const char* name;
+    bool takesValue;
+    const char* help;
+    // Answers false (with a message) when the value is not acceptable.
+    bool (*apply)(Options& options, const char* value, std::string* message);
+};
+
+const Flag kFlags[] = {
+    {"--headless", false, "run without a window: fixed 1/60 s steps on the manual clock",
+     [](Options& o, const char*, std::string*) {
+         o.headless = true;
+         return true;
+     }},
+    {"--frames", true, "N: number of frames of a headless run (default 60)",
+     [](Options& o, const char* value, std::string* message) {
+         if (parseFrames(value, &o.frames)) return true;
+         *message = std::string("--frames wants a whole number from 0 to ") + std::to_string(kMaxFrames) +
+                    ", not '" + value + "'";
+         return false;
+     }},
+    {"--help", false, "print this text",
+     [](Options& o, const char*, std::string*) {
+         o.help = true;
+         return true;
+     }},
+};
+}  // namespace
+
+bool Options::parse(int argc, const char* const* argv) {
+    errors.clear();
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (!arg) continue;
+        const Flag* flag = nullptr;
+        for (const Flag& f : kFlags) {
+            if (std::strcmp(arg, f.name) == 0) flag = &f;
+        }
+        if (!flag) {
+            errors.push_back(std::string("unknown argument '") + arg + "'");
+            continue;
+        }
+        const char* value = nullptr;
+        if (flag->takesValue) {
+            if (i + 1 >= argc || !argv[i + 1]) {
+                errors.push_back(std::string(flag->name) + " needs a value");
+                continue;
+            }
+            value = argv[++i];
+        }
+        std::string message;
+        if (!flag->apply(*this, value, &message)) errors.push_back(message);
+    }
+    return errors.empty();
+}
+
+std::string Options::usage(const char* program) {
+    std::string text = std::string("usage: ") + (program ? program : "velmora") + " [options]\n";
+    for (const Flag& f : kFlags)
+        text += std::string("  ") + f.name + "  " + f.help + "\n";
+    return text;
+}
+
+}  // namespace velmora_host

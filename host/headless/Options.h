@@ -1,0 +1,22 @@
+// The program's command line. Each flag is one entry of a table in Options.cpp,
+// so a new flag is a new row and a new field here. Bad arguments are reported
+// with one line each and make parse() answer false.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velmora_host {
+
+struct Options {
+    bool headless = false;
+    long frames = 60;                 // --frames N: how many fixed steps a headless run takes
+    bool help = false;                // --help
+    std::vector<std::string> errors;  // one line a bad argument
+
+    // Parses argv (argv[0] is the program). False when anything was wrong.
+    bool parse(int argc, const char* const* argv);
+    static std::string usage(const char* program);
+};
+
+}  // namespace velmora_host
