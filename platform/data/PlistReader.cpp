@@ -9,6 +9,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/data/FileUtils.h"
+#include "platform/data/PlistText.h"
 
 namespace platform {
 
@@ -65,7 +66,7 @@ bool toValue(plist_t node, int depth, Value& out, std::string& error) {
         case PLIST_KEY: {
             uint64_t length = 0;
             const char* s = plist_get_string_ptr(node, &length);
-            out = Value(s ? std::string(s, static_cast<size_t>(length)) : std::string());
+            out = Value(s ? wellFormedUtf8(std::string(s, static_cast<size_t>(length))) : std::string());
             return true;
         }
         case PLIST_DATE: {
@@ -117,7 +118,7 @@ bool toValue(plist_t node, int depth, Value& out, std::string& error) {
                     ok = false;
                     break;
                 }
-                dict.set(key ? key : "", std::move(value));
+                dict.set(key ? wellFormedUtf8(key) : std::string(), std::move(value));
                 std::free(key);
             }
             std::free(iter);

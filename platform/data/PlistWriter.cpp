@@ -8,6 +8,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/data/FileUtils.h"
+#include "platform/data/PlistText.h"
 
 namespace platform {
 
@@ -22,6 +23,13 @@ bool hasNul(const std::string& s) {
     return s.find('\0') != std::string::npos;
 }
 
+// Why `text` cannot go into a plist, or null when it can.
+const char* textProblem(const std::string& text) {
+    if (hasNul(text)) return "text with a NUL byte cannot be written";
+    if (!isWellFormedUtf8(text)) return "text that is not UTF-8 cannot be written";
+    return nullptr;
+}
+
 // Builds the libplist tree; null with the reason in `error` when a value cannot be written.
 plist_t toNode(const Value& value, int depth, std::string& error) {
     if (depth > 1024) {
@@ -33,8 +41,8 @@ plist_t toNode(const Value& value, int depth, std::string& error) {
             error = "a null value cannot be written";
             return nullptr;
         case Value::Type::String:
-            if (hasNul(value.asString())) {
-                error = "text with a NUL byte cannot be written";
+            if (const char* problem = textProblem(value.asString())) {
+                error = problem;
                 return nullptr;
             }
             return plist_new_string(value.asString().c_str());
@@ -62,8 +70,8 @@ plist_t toNode(const Value& value, int depth, std::string& error) {
         case Value::Type::Dict: {
             PlistPtr dict(plist_new_dict());
             for (const auto& entry : value.asDict().entries()) {
-                if (hasNul(entry.first)) {
-                    error = "a key with a NUL byte cannot be written";
+                if (const char* problem = textProblem(entry.first)) {
+                    error = std::string("key: ") + problem;
                     return nullptr;
                 }
                 plist_t child = toNode(entry.second, depth + 1, error);

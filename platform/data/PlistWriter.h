@@ -1,7 +1,7 @@
 // Writes value objects as property lists, XML or binary, to bytes or atomically
-// to a file (temporary file, fsync, rename). What a plist cannot hold — a null
-// value, or text with a NUL byte in it — fails the whole write with a log line
-// rather than being dropped.
+// to a file (temporary file, fsync, rename). What a plist cannot hold (a null
+// value, text with a NUL byte, text that is not UTF-8) fails the whole write
+// with a log line rather than being dropped or written unreadable.
 #pragma once
 
 #include <cstdint>

@@ -30,7 +30,9 @@ Value sampleTree() {
 
     ValueArray list{Value("one"), Value(2), Value(3.5), Value(true), Value(inner)};
     ValueDict root;
-    root.set("name", Value("Velmora \xc3\xa9t\xc3\xa9 \xe2\x9c\x82"));  // non-ASCII text
+    root.set("name",
+             Value("Velmora \xc3\xa9t\xc3\xa9 \xe2\x9c\x82 \xf0\x9f\x90\xb6"));  // beyond ASCII and the BMP
+    root.set("\xc3\xa9key", Value("non-ASCII key"));
     root.set("empty", Value(""));
     root.set("zero", Value(0));
     root.set("int64 max", Value(std::numeric_limits<int64_t>::max()));
@@ -160,6 +162,19 @@ TEST(PlistReaderTest, MalformedInputAnswersNullWithOneLogLine) {
     }
 }
 
+TEST(PlistReaderTest, SingleByteTextInABinaryPlistReadsAsLatin1AndWritesBack) {
+    // A binary plist holding one "ASCII" string whose last byte is 0xE9: old files carry such text.
+    const uint8_t bytes[] = {'b', 'p', 'l', 'i', 's', 't', '0', '0', 0x54, 'c', 'a', 'f', 0xE9, 0x08, 0, 0,
+                             0,   0,   0,   0,   1,   1,   0,   0,   0,    0,   0,   0,   0,    1,    0, 0,
+                             0,   0,   0,   0,   0,   0,   0,   0,   0,    0,   0,   0,   0,    0x0D};
+    Value v = PlistReader::readBytes(bytes, sizeof bytes);
+    ASSERT_TRUE(v.isString());
+    EXPECT_EQ(v.asString(), "caf\xc3\xa9");
+    std::vector<uint8_t> again;
+    EXPECT_TRUE(PlistWriter::writeToBytes(v, Format::Binary, again));
+    EXPECT_EQ(PlistReader::readBytes(again), v);
+}
+
 TEST(PlistReaderTest, NestingWithinTheLimitIsRead) {
     Value v = PlistReader::readBytes(bytesOf(deeplyNested(PlistReader::kMaxDepth)));
     ASSERT_TRUE(v.isArray());
@@ -218,6 +233,8 @@ TEST(PlistWriterTest, RefusesWhatAPlistCannotHoldInsteadOfDroppingIt) {
     withNull.set("nothing", Value());
     ValueDict nulKey;
     nulKey.set(std::string("a\0b", 3), Value(1));
+    ValueDict latinKey;
+    latinKey.set("\xc6", Value(1));
     struct Case {
         const char* what;
         Value value;
@@ -227,6 +244,11 @@ TEST(PlistWriterTest, RefusesWhatAPlistCannotHoldInsteadOfDroppingIt) {
         {"null inside an array", Value(ValueArray{Value(1), Value()})},
         {"text with a NUL byte", Value(std::string("a\0b", 3))},
         {"key with a NUL byte", Value(nulKey)},
+        {"a lone high byte", Value(std::string("caf\xe9"))},
+        {"a cut sequence", Value(std::string("\xe2\x9c"))},
+        {"an overlong slash", Value(std::string("\xc0\xaf"))},
+        {"an encoded surrogate", Value(std::string("\xed\xa0\x80"))},
+        {"a key that is not UTF-8", Value(latinKey)},
     };
     TempFolder dir;
     for (const auto& c : cases) {
