@@ -63,7 +63,7 @@ public:
     float getHeight() const { return height_; }
 
 private:
-    friend class SkeletonJson;
+    friend class SkeletonJsonReader;
     std::vector<std::unique_ptr<BoneData>> bones_;
     std::vector<std::unique_ptr<SlotData>> slots_;
     std::vector<std::unique_ptr<Skin>> skins_;
