@@ -45,6 +45,8 @@ public:
     // glViewport/glScissor in design points, through the scale and viewport.
     virtual void setViewPortInPoints(float x, float y, float w, float h);
     virtual void setScissorInPoints(float x, float y, float w, float h);
+    // The framebuffer a frame draws into (0 = the window's own; off-screen views have an FBO).
+    virtual unsigned getDefaultFramebuffer() const { return 0; }
 
 protected:
     GLView() = default;

@@ -1,0 +1,266 @@
+#include "platform/render/GLRenderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/base/Log.h"
+#include "platform/render/GLProgram.h"
+#include "platform/render/GLStateCache.h"
+#include "platform/render/GLView.h"
+#include "platform/render/nodes/LayerColor.h"
+
+namespace platform {
+
+namespace {
+
+GLRenderer* s_current = nullptr;
+
+// 16-bit indices reach 65536 vertices: 16384 quads a draw call.
+constexpr size_t kMaxQuadsPerDraw = 16384;
+
+void ortho(float* m, float width, float height) {
+    std::memset(m, 0, sizeof(float) * 16);
+    m[0] = width > 0 ? 2.0f / width : 1.0f;
+    m[5] = height > 0 ? 2.0f / height : 1.0f;
+    m[10] = -1.0f;
+    m[12] = -1.0f;
+    m[13] = -1.0f;
+    m[15] = 1.0f;
+}
+
+const char* glErrorName(GLenum e) {
+    switch (e) {
+        case GL_INVALID_ENUM:
+            return "GL_INVALID_ENUM";
+        case GL_INVALID_VALUE:
+            return "GL_INVALID_VALUE";
+        case GL_INVALID_OPERATION:
+            return "GL_INVALID_OPERATION";
+        case GL_OUT_OF_MEMORY:
+            return "GL_OUT_OF_MEMORY";
+        case GL_INVALID_FRAMEBUFFER_OPERATION:
+            return "GL_INVALID_FRAMEBUFFER_OPERATION";
+        default:
+            return "GL error";
+    }
+}
+
+}  // namespace
+
+GLRenderer::GLRenderer(GLView* view) : view_(view) {
+    if (view_) view_->retain();
+    targets_.push_back(frameTarget());
+    makeCurrent();
+    installFadeOverlayDrawer();
+    if (gl::hasCurrentContext()) {
+        glGenBuffers(1, &vertexBuffer_);
+        glGenBuffers(1, &indexBuffer_);
+    }
+}
+
+GLRenderer::~GLRenderer() {
+    if (gl::hasCurrentContext()) {
+        if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+        if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+    }
+    if (s_current == this) s_current = nullptr;
+    releaseAndNull(view_);
+}
+
+GLRenderer* GLRenderer::current() {
+    return s_current;
+}
+void GLRenderer::makeCurrent() {
+    s_current = this;
+}
+GLRenderer* GLRenderer::from(Renderer* renderer) {
+    return dynamic_cast<GLRenderer*>(renderer);
+}
+
+GLRenderer::Target GLRenderer::frameTarget() const {
+    Target t;
+    if (view_) {
+        const Rect& vp = view_->getViewPortRect();
+        t.framebuffer = view_->getDefaultFramebuffer();
+        t.x = static_cast<int>(vp.origin.x);
+        t.y = static_cast<int>(vp.origin.y);
+        t.width = static_cast<int>(vp.size.width);
+        t.height = static_cast<int>(vp.size.height);
+        const Size& design = view_->getDesignResolutionSize();
+        ortho(t.projection, design.width, design.height);
+    } else {
+        ortho(t.projection, 1, 1);
+    }
+    return t;
+}
+
+void GLRenderer::applyTarget(const Target& t) {
+    if (!gl::hasCurrentContext()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glViewport(t.x, t.y, t.width, t.height);
+}
+
+void GLRenderer::beginFrame() {
+    makeCurrent();
+    flush();
+    ++frames_;
+    drawCalls_ = 0;
+    if (targets_.size() > 1) {
+        PLATFORM_LOG_ERROR("GLRenderer: %zu render targets still open at frame start; closing them",
+                           targets_.size() - 1);
+    }
+    targets_.clear();
+    targets_.push_back(frameTarget());
+    if (!gl::hasCurrentContext()) return;
+    gl::invalidateStateCache();
+    applyTarget(targets_.back());
+    if (scissorEnabled_) disableScissor();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    // Clear the whole surface, the letterbox margin included.
+    const Size& frame = view_ ? view_->getFrameSize() : Size();
+    glViewport(0, 0, static_cast<int>(frame.width), static_cast<int>(frame.height));
+    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    applyTarget(targets_.back());
+    markLocation("frame start");
+}
+
+void GLRenderer::endFrame() {
+    flush();
+    checkGLError("frame");
+}
+
+bool GLRenderer::checkGLError(const char* when) {
+    if (!gl::hasCurrentContext()) return true;
+    GLenum first = glGetError();
+    if (first == GL_NO_ERROR) return true;
+    // Drain the rest so the next check starts clean; one line says it all.
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    PLATFORM_LOG_ERROR("GLRenderer: %s (0x%04x) during %s %u, after %s", glErrorName(first), first, when,
+                       frames_, where_);
+    return false;
+}
+
+void GLRenderer::ensureIndices(size_t quads) {
+    if (quads <= indexQuads_) return;
+    size_t want = std::min(kMaxQuadsPerDraw, std::max(quads, indexQuads_ * 2 + 64));
+    std::vector<uint16_t> indices(want * 6);
+    for (size_t i = 0; i < want; ++i) {
+        uint16_t v = static_cast<uint16_t>(i * 4);
+        // tl, bl, tr / tr, bl, br
+        uint16_t* p = &indices[i * 6];
+        p[0] = v;
+        p[1] = static_cast<uint16_t>(v + 1);
+        p[2] = static_cast<uint16_t>(v + 2);
+        p[3] = static_cast<uint16_t>(v + 2);
+        p[4] = static_cast<uint16_t>(v + 1);
+        p[5] = static_cast<uint16_t>(v + 3);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    indexQuads_ = want;
+}
+
+void GLRenderer::drawQuads(const Quad* quads, size_t count, unsigned texture, GLProgram* program,
+                           const BlendFunc& blend) {
+    if (!quads || count == 0 || !program || !program->isLinked()) return;
+    if (!pending_.empty() &&
+        (texture != pendingTexture_ || program != pendingProgram_ || blend != pendingBlend_ || !batching_))
+        flush();
+    pendingTexture_ = texture;
+    pendingProgram_ = program;
+    pendingBlend_ = blend;
+    const QuadVertex* first = &quads[0].tl;
+    pending_.insert(pending_.end(), first, first + count * 4);
+    if (!batching_) flush();
+}
+
+void GLRenderer::flush() {
+    if (pending_.empty()) return;
+    if (!gl::hasCurrentContext()) {
+        pending_.clear();
+        return;
+    }
+    markLocation("drawing quads");
+    pendingProgram_->use();
+    pendingProgram_->setUniformsForBuiltins();
+    gl::bindTexture2D(pendingTexture_);
+    gl::blendFunc(pendingBlend_.src, pendingBlend_.dst);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glEnableVertexAttribArray(kVertexAttribPosition);
+    glEnableVertexAttribArray(kVertexAttribColor);
+    glEnableVertexAttribArray(kVertexAttribTexCoord);
+    size_t quads = pending_.size() / 4;
+    size_t done = 0;
+    while (done < quads) {
+        size_t n = std::min(kMaxQuadsPerDraw, quads - done);
+        ensureIndices(n);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * 4 * sizeof(QuadVertex)),
+                     &pending_[done * 4], GL_STREAM_DRAW);
+        const GLsizei stride = sizeof(QuadVertex);
+        glVertexAttribPointer(kVertexAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(QuadVertex, x)));
+        glVertexAttribPointer(kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offsetof(QuadVertex, color)));
+        glVertexAttribPointer(kVertexAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(QuadVertex, u)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
+        ++drawCalls_;
+        done += n;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    pending_.clear();
+}
+
+void GLRenderer::pushTarget(unsigned framebuffer, int width, int height) {
+    flush();
+    Target t;
+    t.framebuffer = framebuffer;
+    t.width = std::max(0, width);
+    t.height = std::max(0, height);
+    ortho(t.projection, static_cast<float>(width), static_cast<float>(height));
+    targets_.push_back(t);
+    markLocation("render target");
+    applyTarget(t);
+}
+
+void GLRenderer::popTarget() {
+    flush();
+    if (targets_.size() <= 1) {
+        PLATFORM_LOG_ERROR("GLRenderer: popTarget without a pushed target");
+        return;
+    }
+    targets_.pop_back();
+    applyTarget(targets_.back());
+}
+
+Rect GLRenderer::getCurrentViewport() const {
+    const Target& t = targets_.back();
+    return Rect(static_cast<float>(t.x), static_cast<float>(t.y), static_cast<float>(t.width),
+                static_cast<float>(t.height));
+}
+
+void GLRenderer::enableScissor(int x, int y, int width, int height) {
+    flush();
+    scissorEnabled_ = true;
+    scissorBox_ = Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(std::max(0, width)),
+                       static_cast<float>(std::max(0, height)));
+    if (!gl::hasCurrentContext()) return;
+    glScissor(x, y, std::max(0, width), std::max(0, height));
+    glEnable(GL_SCISSOR_TEST);
+}
+
+void GLRenderer::disableScissor() {
+    flush();
+    scissorEnabled_ = false;
+    if (gl::hasCurrentContext()) glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+// The GL ES 2.0 renderer: frame begin/end on the view's default target, a stack
+// of render targets (render textures push theirs), a draw-call counter, and
+// automatic batching — consecutive quads that share texture, program and blend
+// function go out in one draw call. Scissor boxes are set through it so that
+// pending quads are flushed first. GL errors are checked once a frame and logged
+// once, with the last place that touched GL. Rendering thread only.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/base/Color.h"
+#include "platform/base/Geometry.h"
+#include "platform/render/BlendFunc.h"
+#include "platform/render/Quad.h"
+#include "platform/render/Renderer.h"
+
+namespace platform {
+
+class GLProgram;
+class GLView;
+
+class GLRenderer : public Renderer {
+public:
+    // The view is retained and must have a GL context; the new renderer becomes current.
+    explicit GLRenderer(GLView* view);
+    ~GLRenderer() override;
+    GLRenderer(const GLRenderer&) = delete;
+    GLRenderer& operator=(const GLRenderer&) = delete;
+
+    // The renderer drawing happens through (render textures find it here).
+    static GLRenderer* current();
+    void makeCurrent();
+    // The GL renderer behind a Renderer pointer, or null (no drawing).
+    static GLRenderer* from(Renderer* renderer);
+
+    void beginFrame() override;
+    void endFrame() override;
+    unsigned getDrawCallCount() const override { return drawCalls_; }
+    void addDrawCalls(unsigned count) { drawCalls_ += count; }  // nodes drawing with their own GL calls
+    void setClearColor(const Color4F& color) { clearColor_ = color; }
+
+    // Queues quads (world coordinates); flushes first when the batch key changes.
+    void drawQuads(const Quad* quads, size_t count, unsigned texture, GLProgram* program,
+                   const BlendFunc& blend);
+    void drawQuad(const Quad& quad, unsigned texture, GLProgram* program, const BlendFunc& blend) {
+        drawQuads(&quad, 1, texture, program, blend);
+    }
+    void flush();  // sends the pending batch; call before any GL call of your own
+    void setBatchingEnabled(bool enabled) { batching_ = enabled; }  // off: one draw call per drawQuads
+    bool isBatchingEnabled() const { return batching_; }
+
+    // World-to-clip matrix of the current target, column-major 4 × 4.
+    const float* getProjection() const { return targets_.back().projection; }
+
+    // Render targets. A pushed target draws into `framebuffer` with a viewport of
+    // width × height pixels, world units mapping one to one onto its pixels.
+    void pushTarget(unsigned framebuffer, int width, int height);
+    void popTarget();  // the outer target, viewport and projection come back
+    unsigned getCurrentFramebuffer() const { return targets_.back().framebuffer; }
+    size_t getTargetDepth() const { return targets_.size(); }
+    Rect getCurrentViewport() const;  // in target pixels
+
+    // Scissor box in pixels of the current target.
+    void enableScissor(int x, int y, int width, int height);
+    void disableScissor();
+    bool isScissorEnabled() const { return scissorEnabled_; }
+    Rect getScissorBox() const { return scissorBox_; }
+
+    // Names the GL work that follows, for the once-a-frame error report.
+    void markLocation(const char* where) { where_ = where; }
+    // Checks glGetError now; logs once (with the location) and answers false on an error.
+    bool checkGLError(const char* when);
+
+    GLView* getView() const { return view_; }
+    unsigned getFrameCount() const { return frames_; }
+
+private:
+    struct Target {
+        unsigned framebuffer = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+        float projection[16];
+    };
+    Target frameTarget() const;
+    void applyTarget(const Target& target);
+    void ensureIndices(size_t quads);
+
+    GLView* view_ = nullptr;
+    std::vector<Target> targets_;
+    std::vector<QuadVertex> pending_;
+    unsigned pendingTexture_ = 0;
+    GLProgram* pendingProgram_ = nullptr;
+    BlendFunc pendingBlend_;
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
+    size_t indexQuads_ = 0;
+    unsigned drawCalls_ = 0;
+    unsigned frames_ = 0;
+    bool batching_ = true;
+    bool scissorEnabled_ = false;
+    Rect scissorBox_;
+    Color4F clearColor_{0, 0, 0, 1};
+    const char* where_ = "start";
+};
+
+}  // namespace platform

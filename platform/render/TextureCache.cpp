@@ -1,0 +1,339 @@
+#include "platform/render/TextureCache.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "platform/data/FileUtils.h"
+#include "platform/render/Image.h"
+#include "platform/render/Texture2D.h"
+#include "platform/runtime/Director.h"
+#include "platform/runtime/Scheduler.h"
+
+namespace platform {
+
+namespace {
+TextureCache* s_instance = nullptr;
+const char kPollKey[] = "TextureCache::processAsyncResults";
+
+// A Ref the scheduler can key the polling on.
+class PollTarget : public Ref {};
+}  // namespace
+
+struct TextureCache::Async {
+    struct Request {
+        std::string key;   // full path
+        std::string path;  // as asked
+        std::vector<AsyncCallback> callbacks;
+    };
+    struct Result {
+        std::string key;
+        std::string path;
+        Image* image = nullptr;  // owned (one reference), null when decoding failed
+    };
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<std::string> queue;                            // keys waiting for the worker
+    std::deque<Result> done;                                  // decoded, waiting for the rendering thread
+    std::map<std::string, Request> requests;                  // every undelivered key (rendering thread)
+    std::vector<std::pair<AsyncCallback, Texture2D*>> ready;  // already cached: next poll
+    std::thread worker;
+    bool stopping = false;
+    bool busy = false;
+    Scheduler* scheduler = nullptr;
+    Scheduler* pollingOn = nullptr;
+    PollTarget* pollTarget = nullptr;
+
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopping || !queue.empty(); });
+            if (stopping) return;
+            std::string key = queue.front();
+            queue.pop_front();
+            busy = true;
+            lock.unlock();
+            // Plain new: the autorelease pool belongs to the rendering thread.
+            Image* image = new Image();
+            if (!image->initWithImageFile(key)) {
+                image->release();
+                image = nullptr;
+            }
+            lock.lock();
+            busy = false;
+            done.push_back(Result{key, key, image});
+            if (queue.empty()) idle.notify_all();
+        }
+    }
+};
+
+TextureCache* TextureCache::getInstance() {
+    if (!s_instance) s_instance = new TextureCache();
+    return s_instance;
+}
+
+void TextureCache::destroyInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+TextureCache::TextureCache() : async_(new Async()) {}
+
+TextureCache::~TextureCache() {
+    {
+        std::lock_guard<std::mutex> lock(async_->mutex);
+        async_->stopping = true;
+    }
+    async_->wake.notify_all();
+    if (async_->worker.joinable()) async_->worker.join();
+    for (auto& result : async_->done)
+        if (result.image) result.image->release();
+    for (auto& entry : async_->ready)
+        if (entry.second) entry.second->release();
+    async_->requests.clear();  // callbacks (and the targets they hold) go here
+    if (async_->pollingOn) async_->pollingOn->unschedule(kPollKey, async_->pollTarget);
+    releaseAndNull(async_->pollTarget);
+    removeAllTextures();
+}
+
+std::string TextureCache::keyFor(const std::string& path) const {
+    if (path.empty()) return "";
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    return full.empty() ? path : full;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    if (path.empty()) {
+        PLATFORM_LOG_ERROR("TextureCache: addImage with an empty path");
+        return nullptr;
+    }
+    std::string key = keyFor(path);
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second;
+    Image* image = new Image();
+    Texture2D* texture = nullptr;
+    if (image->initWithImageFile(key)) {
+        texture = new Texture2D();
+        if (!texture->initWithImage(image)) {
+            texture->release();
+            texture = nullptr;
+        }
+    }
+    image->release();
+    if (!texture) {
+        PLATFORM_LOG_ERROR("TextureCache: no texture for '%s'", path.c_str());
+        return nullptr;
+    }
+    textures_[key] = texture;  // the cache keeps the creation reference
+    return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback) {
+    std::string key = keyFor(path);
+    if (key.empty()) {
+        PLATFORM_LOG_ERROR("TextureCache: addImageAsync with an empty path");
+        async_->ready.emplace_back(std::move(callback), nullptr);
+        ensurePolling();
+        return;
+    }
+    auto it = textures_.find(key);
+    if (it != textures_.end()) {
+        it->second->retain();  // kept alive until the callback has it
+        async_->ready.emplace_back(std::move(callback), it->second);
+        ensurePolling();
+        return;
+    }
+    auto request = async_->requests.find(key);
+    if (request != async_->requests.end()) {
+        request->second.callbacks.push_back(std::move(callback));
+        return;
+    }
+    Async::Request& r = async_->requests[key];
+    r.key = key;
+    r.path = path;
+    r.callbacks.push_back(std::move(callback));
+    {
+        std::lock_guard<std::mutex> lock(async_->mutex);
+        async_->queue.push_back(key);
+        if (!async_->worker.joinable()) async_->worker = std::thread([this] { async_->run(); });
+    }
+    async_->wake.notify_one();
+    ensurePolling();
+}
+
+void TextureCache::addImageAsync(const std::string& path, Ref* target, SEL_CallFuncO selector) {
+    if (target) target->retain();
+    // The shared_ptr releases the target once, however the callback ends (called or dropped).
+    std::shared_ptr<Ref> holder(target, [](Ref* t) {
+        if (t) t->release();
+    });
+    addImageAsync(path, [holder, selector](Texture2D* texture) {
+        if (holder && selector) (holder.get()->*selector)(reinterpret_cast<Ref*>(texture));
+    });
+}
+
+void TextureCache::setScheduler(Scheduler* scheduler) {
+    async_->scheduler = scheduler;
+}
+
+void TextureCache::ensurePolling() {
+    Scheduler* scheduler = async_->scheduler;
+    if (!scheduler) scheduler = Director::getInstance()->getScheduler();
+    if (!scheduler) return;
+    if (!async_->pollTarget) async_->pollTarget = new PollTarget();
+    if (async_->pollingOn && async_->pollingOn != scheduler)
+        async_->pollingOn->unschedule(kPollKey, async_->pollTarget);
+    if (scheduler->isScheduled(kPollKey, async_->pollTarget)) return;
+    async_->pollingOn = scheduler;
+    scheduler->schedule([this](float) { processAsyncResults(); }, async_->pollTarget, 0, kRepeatForever, 0,
+                        false, kPollKey);
+}
+
+size_t TextureCache::processAsyncResults() {
+    size_t finished = 0;
+    // Already-cached answers first, in the order they were asked.
+    std::vector<std::pair<AsyncCallback, Texture2D*>> ready;
+    ready.swap(async_->ready);
+    for (auto& entry : ready) {
+        if (entry.first) entry.first(entry.second);
+        if (entry.second) entry.second->release();
+        ++finished;
+    }
+    std::deque<Async::Result> done;
+    {
+        std::lock_guard<std::mutex> lock(async_->mutex);
+        done.swap(async_->done);
+    }
+    for (auto& result : done) {
+        Texture2D* texture = nullptr;
+        auto cached = textures_.find(result.key);
+        if (cached != textures_.end()) {
+            texture = cached->second;  // loaded synchronously meanwhile
+        } else if (result.image) {
+            texture = new Texture2D();
+            if (texture->initWithImage(result.image)) {
+                textures_[result.key] = texture;
+            } else {
+                texture->release();
+                texture = nullptr;
+            }
+        }
+        if (result.image) result.image->release();
+        if (!texture)
+            PLATFORM_LOG_ERROR("TextureCache: asynchronous load of '%s' failed", result.key.c_str());
+        auto request = async_->requests.find(result.key);
+        if (request == async_->requests.end()) continue;
+        std::vector<AsyncCallback> callbacks = std::move(request->second.callbacks);
+        async_->requests.erase(request);
+        if (texture) texture->retain();  // a callback may remove it from the cache
+        for (auto& callback : callbacks)
+            if (callback) callback(texture);
+        if (texture) texture->release();
+        ++finished;
+    }
+    if (async_->requests.empty() && async_->ready.empty() && async_->pollingOn) {
+        async_->pollingOn->unschedule(kPollKey, async_->pollTarget);
+        async_->pollingOn = nullptr;
+    }
+    return finished;
+}
+
+size_t TextureCache::pendingAsyncCount() const {
+    return async_->requests.size() + async_->ready.size();
+}
+
+void TextureCache::waitForAsyncDecoding() {
+    std::unique_lock<std::mutex> lock(async_->mutex);
+    async_->idle.wait(lock, [this] { return async_->queue.empty() && !async_->busy; });
+}
+
+Texture2D* TextureCache::addUIImage(Image* image, const std::string& key) {
+    if (!key.empty()) {
+        auto it = textures_.find(key);
+        if (it != textures_.end()) return it->second;
+    }
+    if (!image) {
+        PLATFORM_LOG_ERROR("TextureCache: addUIImage '%s' without an image", key.c_str());
+        return nullptr;
+    }
+    Texture2D* texture = new Texture2D();
+    if (!texture->initWithImage(image)) {
+        texture->release();
+        return nullptr;
+    }
+    if (key.empty()) {  // not cached: the caller gets an autoreleased texture
+        texture->autorelease();
+        return texture;
+    }
+    textures_[key] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::textureForKey(const std::string& key) const {
+    if (key.empty()) return nullptr;
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second;
+    it = textures_.find(keyFor(key));
+    return it != textures_.end() ? it->second : nullptr;
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    if (!texture) return;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second == texture) {
+            Texture2D* t = it->second;
+            it = textures_.erase(it);
+            t->release();
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    auto it = textures_.find(key);
+    if (it == textures_.end()) it = textures_.find(keyFor(key));
+    if (it == textures_.end()) return;
+    Texture2D* t = it->second;
+    textures_.erase(it);
+    t->release();
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            Texture2D* t = it->second;
+            it = textures_.erase(it);
+            t->release();
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    std::map<std::string, Texture2D*> all;
+    all.swap(textures_);
+    for (auto& entry : all)
+        entry.second->release();
+}
+
+size_t TextureCache::getTextureCount() const {
+    return textures_.size();
+}
+
+std::string TextureCache::getCachedTextureInfo() const {
+    std::ostringstream out;
+    for (const auto& entry : textures_)
+        out << '"' << entry.first << "\" rc=" << entry.second->getReferenceCount() << ' '
+            << entry.second->describe() << '\n';
+    return out.str();
+}
+
+}  // namespace platform

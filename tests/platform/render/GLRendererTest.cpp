@@ -1,0 +1,333 @@
+// The GL layer on real GL ES 2.0 (Mesa llvmpipe, surfaceless EGL): textures,
+// programs, batching and draw-call counts, render targets and their nesting,
+// scissor, and the once-a-frame GL error report.
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+
+#include "RenderTestSupport.h"
+#include "platform/base/Log.h"
+#include "platform/base/Ref.h"
+#include "platform/render/EGLHeadlessView.h"
+#include "platform/render/GLProgram.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/render/Image.h"
+#include "platform/render/ShaderCache.h"
+#include "platform/render/Texture2D.h"
+#include "platform/render/nodes/RenderTexture.h"
+#include "platform/render/nodes/Sprite.h"
+#include "platform/scene/Node.h"
+
+using namespace platform;
+using rendertest::renderer;
+
+namespace {
+
+Color4B pixelAt(Image* image, int x, int y) {
+    return image ? image->getPixel(x, y) : Color4B();
+}
+
+void expectNear(const Color4B& actual, const Color4B& expected, int tolerance) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance);
+    EXPECT_NEAR(actual.g, expected.g, tolerance);
+    EXPECT_NEAR(actual.b, expected.b, tolerance);
+    EXPECT_NEAR(actual.a, expected.a, tolerance);
+}
+
+// n sprites of 2×2 points in a grid, textures alternating through `textures`.
+Node* spriteField(int n, std::initializer_list<Texture2D*> textures) {
+    Node* root = Node::create();
+    std::vector<Texture2D*> list(textures);
+    for (int i = 0; i < n; ++i) {
+        Sprite* s = Sprite::createWithTexture(list[i % list.size()]);
+        s->setScale(2.0f / s->getContentSize().width);
+        s->setPosition(float(i % 32) * 2 + 1, float(i / 32) * 2 + 1);
+        root->addChild(s);
+    }
+    return root;
+}
+
+}  // namespace
+
+TEST(GLView, HeadlessViewHasAnOffscreenFrameAndReadsItBack) {
+    REQUIRE_GL();
+    AutoreleasePool pool;
+    EGLHeadlessView* view = rendertest::view();
+    EXPECT_TRUE(view->isOpenGLReady());
+    EXPECT_NE(view->getDefaultFramebuffer(), 0u);
+    GLRenderer* r = renderer();
+    r->setClearColor(Color4F(0, 1, 0, 1));
+    r->beginFrame();
+    r->endFrame();
+    r->setClearColor(Color4F(0, 0, 0, 1));
+    Image* frame = view->readFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getWidth(), 64);
+    EXPECT_EQ(frame->getHeight(), 64);
+    EXPECT_EQ(frame->getPixel(10, 10), Color4B(0, 255, 0, 255));
+}
+
+TEST(GLView, RejectsUnusableFrameSizes) {
+    AutoreleasePool pool;
+    ScopedLogCapture log;
+    EXPECT_EQ(EGLHeadlessView::create(0, 10), nullptr);
+    EXPECT_EQ(EGLHeadlessView::create(10, -1), nullptr);
+    EXPECT_EQ(log->count(), 2u);
+    rendertest::renderer();  // the shared context is current again
+}
+
+TEST(Texture, SizesNamesAndReplacement) {
+    REQUIRE_GL();
+    AutoreleasePool pool;
+    Texture2D* t = rendertest::quadrantTexture(6, 4);
+    EXPECT_NE(t->getName(), 0u);
+    EXPECT_EQ(t->getPixelsWide(), 6);
+    EXPECT_EQ(t->getPixelsHigh(), 4);
+    EXPECT_EQ(t->getContentSize(), Size(6, 4));
+    EXPECT_TRUE(t->hasPremultipliedAlpha());
+
+    unsigned before = t->getName();
+    Image* green = Image::create();
+    ASSERT_TRUE(green->initWithColor(6, 4, Color4B(0, 255, 0, 255)));
+    ASSERT_TRUE(t->replaceWithImage(green));
+    EXPECT_EQ(t->getPixelsWide(), 6);
+    EXPECT_EQ(t->getTexParameters().minFilter, kTexFilterLinear);
+    EXPECT_EQ(glIsTexture(before), GL_FALSE);
+    Sprite* s = Sprite::createWithTexture(t);
+    s->setAnchorPoint(Point(0, 0));
+    Image* out = rendertest::renderToImage(s, 6, 4);
+    EXPECT_EQ(pixelAt(out, 0, 0), Color4B(0, 255, 0, 255));
+}
+
+TEST(Texture, StraightAlphaImagesArePremultipliedOnUpload) {
+    REQUIRE_GL();
+    AutoreleasePool pool;
+    Image* image = Image::create();
+    ASSERT_TRUE(image->initWithColor(4, 4, Color4B(255, 0, 0, 128), /*premultiplied=*/false));
+    Texture2D* t = new Texture2D();
+    ASSERT_TRUE(t->initWithImage(image));
+    t->autorelease();
+    EXPECT_EQ(image->getPixel(0, 0), Color4B(255, 0, 0, 128)) << "the caller's image stays as it was";
+    Sprite* s = Sprite::createWithTexture(t);
+    s->setAnchorPoint(Point(0, 0));
+    Image* out = rendertest::renderToImage(s, 4, 4);
+    expectNear(pixelAt(out, 1, 1), Color4B(128, 0, 0, 128), 1);
+}
+
+TEST(Texture, BadSizesAreRefused) {
+    AutoreleasePool pool;
+    ScopedLogCapture log;
+    Texture2D* t = new Texture2D();
+    EXPECT_FALSE(t->initWithData(nullptr, 0, 5));
+    EXPECT_FALSE(t->initWithImage(nullptr));
+    EXPECT_EQ(log->count(), 2u);
+    t->release();
+}
+
+TEST(Program, CompileErrorsAreReportedWithTheShaderLog) {
+    REQUIRE_GL();
+    AutoreleasePool pool;
+    ScopedLogCapture log;
+    GLProgram* p = GLProgram::createWithSources(ShaderCache::standardVertexSource(), "void main() { oops; }");
+    EXPECT_EQ(p, nullptr);
+    EXPECT_TRUE(log->contains("fragment shader does not compile"));
+    EXPECT_TRUE(log->contains("oops"));
+}
+
+TEST(Program, DefaultPrecisionGoesAfterAVersionLine) {
+    EXPECT_EQ(GLProgram::withDefaultPrecision("void main(){}"), "precision mediump float;\nvoid main(){}");
+    EXPECT_EQ(GLProgram::withDefaultPrecision("#version 100\nvoid main(){}"),
+              "#version 100\nprecision mediump float;\nvoid main(){}");
+}
+
+TEST(Program, StandardProgramsBuildAndAreShared) {
+    REQUIRE_GL();
+    ShaderCache* cache = ShaderCache::getInstance();
+    for (const char* key : {ShaderCache::kPositionTextureColor, ShaderCache::kPositionColor,
+                            ShaderCache::kPositionTextureAlphaTest}) {
+        SCOPED_TRACE(key);
+        GLProgram* p = cache->getProgram(key);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(p->isLinked());
+        EXPECT_EQ(cache->getProgram(key), p);
+        EXPECT_EQ(p->getAttribLocation("a_position"), 0);
+    }
+    ScopedLogCapture log;
+    EXPECT_EQ(cache->getProgram("no-such-program"), nullptr);
+    EXPECT_EQ(log->count(), 1u);
+}
+
+TEST(Batching, DrawCallsFollowTextureChanges) {
+    REQUIRE_GL();
+    AutoreleasePool pool;
+    Texture2D* a = rendertest::solidTexture(Color4B(255, 0, 0, 255));
+    Texture2D* b = rendertest::solidTexture(Color4B(0, 0, 255, 255));
+    struct Case {
+        const char* name;
+        Node* scene;
+        bool batching;
+        unsigned atMost, atLeast;
+    } cases[] = {
+        {"500 sprites of one texture", spriteField(500, {a}), true, 2, 1},
+        {"500 sprites alternating two textures", spriteField(500, {a, b}), true, 500, 500},
+        {"two runs of 250", nullptr, true, 2, 2},
+        {"batching off", spriteField(100, {a}), false, 100, 100},
+    };
+    Node* runs = Node::create();
+    runs->addChild(spriteField(250, {a}));
+    runs->addChild(spriteField(250, {b}));
+    cases[2].scene = runs;
+    GLRenderer* r = renderer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r->setBatchingEnabled(c.batching);
+        r->beginFrame();
+        c.scene->visit(r, AffineTransform::identity());
+        r->endFrame();
+        EXPECT_LE(r->getDrawCallCount(), c.atMost);
+        EXPECT_GE(r->getDrawCallCount(), c.atLeast);
+    }
+    r->setBatchingEnabled(true);
+}
+
+TEST(Batching, DifferentBlendFunctionsBreakABatch) {
+    REQUIRE_GL();
+    AutoreleasePool pool;
+    Texture2D* a = rendertest::solidTexture(Color4B(255, 0, 0, 255));
+    Node* root = spriteField(10, {a});
+    static_cast<Sprite*>(root->getChildren()[5])->setBlendFunc(BlendFunc::additive());
+    GLRenderer* r = renderer();
+    r->beginFrame();
+    root->visit(r, AffineTransform::identity());
+    r->endFrame();
+    EXPECT_EQ(r->getDrawCallCount(), 3u);
+}
+
+TEST(RenderTarget, NestedBeginEndRestoresTheOuterTargetAndViewport) {
+    REQUIRE_GL();
+    AutoreleasePool pool;
+    GLRenderer* r = renderer();
+    r->beginFrame();
+    unsigned frameFbo = r->getCurrentFramebuffer();
+    Rect frameViewport = r->getCurrentViewport();
+    RenderTexture* outer = RenderTexture::create(32, 16);
+    RenderTexture* inner = RenderTexture::create(8, 8);
+    ASSERT_TRUE(outer && inner);
+    outer->beginWithClear(1, 0, 0, 1);
+    EXPECT_EQ(r->getCurrentFramebuffer(), outer->getFramebuffer());
+    inner->beginWithClear(0, 0, 1, 1);
+    EXPECT_EQ(r->getCurrentViewport(), Rect(0, 0, 8, 8));
+    inner->end();
+    EXPECT_EQ(r->getCurrentFramebuffer(), outer->getFramebuffer());
+    EXPECT_EQ(r->getCurrentViewport(), Rect(0, 0, 32, 16));
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<unsigned>(bound), outer->getFramebuffer());
+    // Drawing after the inner end lands in the outer texture, not the inner one.
+    Sprite* s = Sprite::createWithTexture(rendertest::solidTexture(Color4B(0, 255, 0, 255), 4, 4));
+    s->setAnchorPoint(Point(0, 0));
+    s->visit(r, AffineTransform::identity());
+    outer->end();
+    EXPECT_EQ(r->getCurrentFramebuffer(), frameFbo);
+    EXPECT_EQ(r->getCurrentViewport(), frameViewport);
+    r->endFrame();
+
+    Image* outerImage = outer->newImage();
+    Image* innerImage = inner->newImage();
+    ASSERT_TRUE(outerImage && innerImage);
+    EXPECT_EQ(outerImage->getPixel(1, 15),
+              Color4B(0, 255, 0, 255));  // bottom-left, drawn after the inner end
+    EXPECT_EQ(outerImage->getPixel(20, 5), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(innerImage->getPixel(1, 7), Color4B(0, 0, 255, 255));
+    outerImage->release();
+    innerImage->release();
+}
+
+TEST(RenderTarget, ReadbackPutsTheTopRowFirstUnlessAskedNotTo) {
+    REQUIRE_GL();
+    AutoreleasePool pool;
+    RenderTexture* rt = RenderTexture::create(8, 8);
+    ASSERT_NE(rt, nullptr);
+    Sprite* top = Sprite::createWithTexture(rendertest::solidTexture(Color4B(255, 0, 0, 255), 8, 2));
+    top->setAnchorPoint(Point(0, 1));
+    top->setPosition(0, 8);  // the top two rows of the picture
+    rt->beginWithClear(0, 0, 0, 1);
+    rt->renderNode(top);
+    rt->end();
+    Image* upright = rt->newImage(true);
+    Image* raw = rt->newImage(false);
+    ASSERT_TRUE(upright && raw);
+    EXPECT_EQ(upright->getPixel(3, 0), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(upright->getPixel(3, 7), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(raw->getPixel(3, 7), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(raw->getPixel(3, 0), Color4B(0, 0, 0, 255));
+    upright->release();
+    raw->release();
+}
+
+TEST(RenderTarget, ReattachingAfterANameSwapDrawsIntoTheNewName) {
+    REQUIRE_GL();
+    AutoreleasePool pool;
+    RenderTexture* rt = RenderTexture::create(4, 4);
+    ASSERT_NE(rt, nullptr);
+    rt->clear(1, 0, 0, 1);
+    Image* snapshot = rt->newImage(false);
+    rt->clear(0, 0, 1, 1);
+    // Undo: the snapshot's pixels go back under a new GL name, then the framebuffer follows.
+    ASSERT_TRUE(rt->getTexture()->replaceWithImage(snapshot));
+    rt->reattachTexture();
+    Image* now = rt->newImage(false);
+    EXPECT_EQ(now->getPixel(2, 2), Color4B(255, 0, 0, 255));
+    snapshot->release();
+    now->release();
+}
+
+TEST(RenderTarget, MisuseIsReportedNotFatal) {
+    AutoreleasePool pool;
+    ScopedLogCapture log;
+    EXPECT_EQ(RenderTexture::create(0, 4), nullptr);
+    if (renderer()) {
+        RenderTexture* rt = RenderTexture::create(4, 4);
+        ASSERT_NE(rt, nullptr);
+        rt->end();
+        EXPECT_TRUE(log->contains("end() without begin()"));
+    }
+}
+
+TEST(Scissor, OnlyTheBoxIsDrawnAndDisablingRestoresFullDrawing) {
+    REQUIRE_GL();
+    AutoreleasePool pool;
+    GLRenderer* r = renderer();
+    RenderTexture* rt = RenderTexture::create(16, 16);
+    Sprite* s = Sprite::createWithTexture(rendertest::solidTexture(Color4B(255, 255, 255, 255), 16, 16));
+    s->setAnchorPoint(Point(0, 0));
+    rt->beginWithClear(0, 0, 0, 1);
+    r->enableScissor(4, 4, 8, 4);
+    EXPECT_TRUE(r->isScissorEnabled());
+    rt->renderNode(s);
+    r->disableScissor();
+    rt->end();
+    Image* img = rt->newImage();
+    // Rows from the top: the box covers GL rows 4..7, i.e. picture rows 8..11.
+    EXPECT_EQ(img->getPixel(5, 9), Color4B(255, 255, 255, 255));
+    EXPECT_EQ(img->getPixel(2, 9), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(img->getPixel(5, 5), Color4B(0, 0, 0, 255));
+    img->release();
+}
+
+TEST(GLErrors, AreLoggedOncePerFrameWithTheirPlace) {
+    REQUIRE_GL();
+    GLRenderer* r = renderer();
+    ScopedLogCapture log;
+    r->beginFrame();
+    r->markLocation("test probe");
+    glEnable(0x1234);  // not a capability
+    glEnable(0x1235);
+    r->endFrame();
+    EXPECT_EQ(log->count(), 1u);
+    EXPECT_TRUE(log->contains("GL_INVALID_ENUM"));
+    EXPECT_TRUE(log->contains("test probe"));
+    r->beginFrame();
+    r->endFrame();
+    EXPECT_EQ(log->count(), 1u) << "a clean frame logs nothing";
+}
