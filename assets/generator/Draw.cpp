@@ -160,16 +160,16 @@ void outlinedText(cairo_t* cr, const std::string& text, double cx, double cy, do
 
 namespace assets {
 
-void panel(cairo_t* cr, double x, double y, double w, double h) {
+void panel(cairo_t* cr, double x, double y, double w, double h, Rgb rim) {
     dropShadow(cr, x + w / 2, y + h / 2 + 8, w * 0.55, h * 0.55);
     roundedRectPath(cr, x + 4, y + 4, w - 8, h - 8, 36);
-    softFill(cr, palette::kCoral, y, y + h, 5);
+    softFill(cr, rim, y, y + h, 5);
     roundedRectPath(cr, x + 18, y + 18, w - 36, h - 36, 24);
     softFill(cr, palette::kCream, y, y + h, 0);
     roundedRectPath(cr, x + 26, y + 26, w - 52, h - 52, 18);
     const double dash[] = {10, 8};
     cairo_set_dash(cr, dash, 2, 0);
-    setColor(cr, palette::kPeach);
+    setColor(cr, lighter(rim, 0.45));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);

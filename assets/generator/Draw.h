@@ -85,6 +85,6 @@ void outlinedText(cairo_t* cr, const std::string& text, double cx, double cy, do
 namespace assets {
 
 // A dialog panel: cream card with a coral rim and a stitched inner border.
-void panel(cairo_t* cr, double x, double y, double w, double h);
+void panel(cairo_t* cr, double x, double y, double w, double h, Rgb rim = palette::kCoral);
 
 }  // namespace assets

@@ -14,5 +14,6 @@ void addBasePictures(Pack& pack);  // base/, pen/, page dots
 void addButtonPictures(Pack& pack);
 void addWelcomePictures(Pack& pack);
 void addDialogs(Pack& pack);
+void addSurveys(Pack& pack);  // playerSurvey/…: JSON layouts and their pictures
 
 }  // namespace assets

@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     assets::addButtonPictures(pack);
     assets::addWelcomePictures(pack);
     assets::addDialogs(pack);
+    assets::addSurveys(pack);
     if (!pack.run(argv[1], threads)) {
         std::fprintf(stderr, "velmora_assets: the pack is incomplete\n");
         return 1;

@@ -1,10 +1,14 @@
-// The pack's plist layouts: each one loads through the platform's reader, every
-// picture it names is in the pack, and the dialogs carry the keys and indices
-// the code looks up.
+// The pack's layouts: each plist loads through the platform's reader and each
+// JSON layout parses, every picture they name is in the pack, and the dialogs
+// carry the keys, indices and widget classes the code looks up.
 #include <gtest/gtest.h>
 
+#include <rapidjson/document.h>
+
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/data/PlistReader.h"
 #include "tests/assets/PackFiles.h"
@@ -90,5 +94,57 @@ TEST(Layouts, GatePicturesTheCodeNamesExist) {
          {"forParent/002.png", "forParent/003.png", "forParent/004.png", "forParent/bird1.png",
           "forParent/bird2.png", "forParent/bird3.png", "forParent/bird4.png"}) {
         EXPECT_TRUE(pack.count(f)) << f;
+    }
+}
+
+namespace {
+
+// Collects every widget's name and class, and every picture path, of a JSON layout.
+void walkWidgets(const rapidjson::Value& node, std::map<std::string, std::string>& classes,
+                 std::vector<std::string>& paths) {
+    if (!node.IsObject() || !node.HasMember("options")) return;
+    const rapidjson::Value& o = node["options"];
+    if (o.HasMember("name") && o["name"].IsString() && node.HasMember("classname")) {
+        classes[o["name"].GetString()] = node["classname"].GetString();
+    }
+    for (const char* key : {"fileNameData", "normalData", "pressedData", "disabledData"}) {
+        if (o.HasMember(key) && o[key].IsObject() && o[key].HasMember("path"))
+            paths.push_back(o[key]["path"].GetString());
+    }
+    if (node.HasMember("children") && node["children"].IsArray()) {
+        for (const auto& child : node["children"].GetArray())
+            walkWidgets(child, classes, paths);
+    }
+}
+
+}  // namespace
+
+TEST(Layouts, SurveyLayoutsHoldTheButtonsAndLabelTheCodeWires) {
+    const auto pack = manifestSet();
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> cases = {
+        {"playerSurvey/gender/gender.json", {{"btnGirl", "Button"}, {"btnBoy", "Button"}}},
+    };
+    for (const char* variant : {"age_pink", "age_green"}) {
+        std::vector<std::pair<std::string, std::string>> wanted = {
+            {"btnOK", "Button"}, {"btnCancel", "Button"}, {"textAge", "Label"}};
+        for (int d = 0; d <= 9; ++d)
+            wanted.push_back({"num" + std::to_string(d), "Button"});
+        cases.push_back({std::string("playerSurvey/") + variant + "/" + variant + ".json", wanted});
+    }
+    for (const auto& [file, wanted] : cases) {
+        SCOPED_TRACE(file);
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(readFile(packDir() + "/" + file, bytes));
+        rapidjson::Document doc;
+        doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        ASSERT_FALSE(doc.HasParseError());
+        ASSERT_TRUE(doc.IsObject() && doc.HasMember("widgetTree"));
+        std::map<std::string, std::string> classes;
+        std::vector<std::string> paths;
+        walkWidgets(doc["widgetTree"], classes, paths);
+        for (const auto& [name, classname] : wanted)
+            EXPECT_EQ(classes[name], classname) << name;
+        for (const auto& p : paths)
+            EXPECT_TRUE(pack.count(p)) << p;
     }
 }
