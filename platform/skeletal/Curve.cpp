@@ -38,6 +38,7 @@ float Curve::apply(float p) const {
         case Kind::Bezier:
             break;
     }
+    if (p <= 0 || p >= 1) return p;  // the ends are exact
     // x(t) rises monotonically with control x values in [0, 1]: find the t where it
     // reaches p by halving, then read y there.
     float low = 0, high = 1;
