@@ -1,0 +1,44 @@
+#include "app/AppEntry.h"
+
+#include "app/GameApplication.h"
+#include "platform/base/Ref.h"
+#include "platform/render/GLView.h"
+#include "platform/runtime/Director.h"
+#include "platform/runtime/NotificationCenter.h"
+#include "toolkit/QZUtils.h"
+
+namespace {
+platform::GLView* s_hostView = nullptr;  // retained
+SurfaceRestorer s_restorer = nullptr;
+}  // namespace
+
+void setHostGLView(platform::GLView* view) {
+    platform::assignRetained(s_hostView, view);
+}
+
+void setSurfaceRestorer(SurfaceRestorer restorer) {
+    s_restorer = restorer;
+}
+
+void resetAppEntryForTests() {
+    platform::releaseAndNull(s_hostView);
+    s_restorer = nullptr;
+}
+
+extern "C" void velmoraRenderSurfaceCreated(int widthPixels, int heightPixels) {
+    platform::Director* director = platform::Director::getInstance();
+    if (!director->getOpenGLView()) {
+        platform::GLView* view = s_hostView;
+        if (!view) {
+            view = platform::GLView::createWithoutSurface(static_cast<float>(widthPixels),
+                                                          static_cast<float>(heightPixels));
+            setHostGLView(view);
+        }
+        view->setFrameSize(static_cast<float>(widthPixels), static_cast<float>(heightPixels));
+        GameApplication::create(view)->run();
+    } else {
+        if (s_restorer) s_restorer();
+        platform::NotificationCenter::getInstance()->postNotification(kComeToForegroundNotification);
+    }
+    QZUtils::callaction_void(14, "");
+}

@@ -1,0 +1,23 @@
+// The native entry the host calls when its render surface exists. The first time the
+// application is made on the host's GL view and started; after a lost surface the
+// engine's GL resources are restored instead. Either way the host hears action 14.
+#pragma once
+
+namespace platform {
+class GLView;
+}
+
+// The view the host draws with (retained); without one a geometry-only view is made.
+void setHostGLView(platform::GLView* view);
+// What the rendering back end does to rebuild a lost context (state cache, shaders,
+// textures, GL defaults); run before the come-to-foreground notification.
+using SurfaceRestorer = void (*)();
+void setSurfaceRestorer(SurfaceRestorer restorer);
+// The notification posted after a surface was re-created.
+constexpr const char* kComeToForegroundNotification = "event_come_to_foreground";
+void resetAppEntryForTests();  // forgets the host's view and restorer
+
+extern "C" {
+// The surface size in pixels.
+void velmoraRenderSurfaceCreated(int widthPixels, int heightPixels);
+}

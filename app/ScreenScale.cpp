@@ -1,0 +1,3 @@
+#include "app/ScreenScale.h"
+
+float TO_SCALE_WIDTH = 1.0f;

@@ -1,0 +1,11 @@
+// The maker's identifiers the host services are asked with: the app's store page,
+// the more-games account and the full-screen ad unit, and the rating prompt's text.
+#pragma once
+
+namespace ServiceSettings {
+constexpr const char* kStorePageAddress = "market://details?id=com.velmora.salon";
+constexpr const char* kMoreGamesAccount = "VELMORA2026KID";   // 14 upper-case letters and digits
+constexpr const char* kFullScreenAdUnit = "a3f9c1e07b2d684";  // 15 lower-case hex digits
+constexpr const char* kRatingMessage =
+    "If you like this game please rate it to keep free updates coming. Thanks!";
+}  // namespace ServiceSettings

@@ -1,0 +1,26 @@
+// The first scene: an empty layer that hands over to the next scene (the welcome
+// scene) with a 0.5 s fade as soon as its own entrance has finished.
+#pragma once
+
+#include "platform/scene/Layer.h"
+
+namespace platform {
+class Scene;
+}
+
+class Splash : public platform::Layer {
+public:
+    static Splash* create();
+    static platform::Scene* scene();  // the splash layer as the scene's only child
+
+    bool init() override;
+    void onEnterTransitionDidFinish() override;
+
+    // What the splash hands over to; until the welcome scene is wired in, an
+    // empty placeholder scene (with a log line).
+    using SceneFactory = platform::Scene* (*)();
+    static void setNextSceneFactory(SceneFactory factory);  // null = the placeholder
+
+private:
+    Splash() = default;
+};
