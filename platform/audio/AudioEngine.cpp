@@ -1,0 +1,38 @@
+#include "platform/audio/AudioEngine.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "platform/audio/SdlMixerAudioEngine.h"
+
+namespace platform {
+
+namespace {
+std::atomic<AudioEngine*> installed{nullptr};
+std::mutex defaultMutex;
+std::unique_ptr<SdlMixerAudioEngine>& defaultEngine() {
+    static std::unique_ptr<SdlMixerAudioEngine> engine;
+    return engine;
+}
+}  // namespace
+
+AudioEngine* AudioEngine::shared() {
+    if (AudioEngine* engine = installed.load()) return engine;
+    std::lock_guard<std::mutex> lock(defaultMutex);
+    auto& engine = defaultEngine();
+    if (!engine) engine.reset(new SdlMixerAudioEngine());  // opens the device at its first sound
+    return engine.get();
+}
+
+void AudioEngine::setShared(AudioEngine* engine) {
+    installed.store(engine);
+}
+
+void AudioEngine::endShared() {
+    if (AudioEngine* engine = installed.load()) engine->end();
+    std::lock_guard<std::mutex> lock(defaultMutex);
+    if (auto& engine = defaultEngine()) engine->end();
+}
+
+}  // namespace platform

@@ -1,0 +1,431 @@
+#include "platform/audio/SdlMixerAudioEngine.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "platform/data/FileUtils.h"
+
+namespace platform {
+
+struct SdlMixerAudioEngine::Impl {
+    mutable std::mutex mutex;
+    bool open = false;
+    bool openFailedReported = false;
+    std::string driver;
+    std::string firstDriver;  // tests
+    int initFlags = 0;
+
+    float effectsVolume = 1.0f;
+    float musicVolume = 1.0f;
+
+    std::map<std::string, Mix_Chunk*> chunks;  // by full path
+    std::set<std::string> reported;            // paths whose failure was already logged
+    std::unordered_map<unsigned, int> channelOf;
+    std::vector<unsigned> idOnChannel;  // 0 = nobody
+    unsigned nextId = 1;
+    bool idsWrapped = false;
+
+    Mix_Music* music = nullptr;
+    std::string musicPath;  // full path of `music`
+    int musicLoops = 1;
+
+    // ---- device
+
+    bool tryOpen(const char* driverName) {
+        if (driverName) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driverName, SDL_HINT_OVERRIDE);
+        bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (ok && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            ok = false;
+        }
+        // The driver is chosen; later SDL users see the environment again.
+        if (driverName) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        return ok;
+    }
+
+    bool ensureOpen() {
+        if (open) return true;
+        std::string firstError;
+        bool ok = false;
+        if (!firstDriver.empty()) ok = tryOpen(firstDriver.c_str());
+        if (!ok) ok = tryOpen(nullptr);
+        if (!ok) {
+            firstError = SDL_GetError();
+            ok = tryOpen("dummy");
+            if (ok)
+                PLATFORM_LOG_DEBUG("AudioEngine: no audio device (%s); playing on the dummy driver",
+                                   firstError.c_str());
+        }
+        if (!ok) {
+            if (!openFailedReported)
+                PLATFORM_LOG_ERROR("AudioEngine: cannot open any audio driver: %s", SDL_GetError());
+            openFailedReported = true;
+            return false;
+        }
+        open = true;
+        const char* name = SDL_GetCurrentAudioDriver();
+        driver = name ? name : "";
+        int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
+        initFlags = Mix_Init(wanted);
+        if ((initFlags & wanted) != wanted)
+            PLATFORM_LOG_WARN("AudioEngine: decoders missing (MP3 %s, OGG %s): %s",
+                              (initFlags & MIX_INIT_MP3) ? "ok" : "missing",
+                              (initFlags & MIX_INIT_OGG) ? "ok" : "missing", Mix_GetError());
+        int channels = Mix_AllocateChannels(kInitialChannels);
+        idOnChannel.assign(static_cast<size_t>(std::max(channels, 0)), 0u);
+        Mix_Volume(-1, toMixer(effectsVolume));
+        Mix_VolumeMusic(toMixer(musicVolume));
+        return true;
+    }
+
+    void close() {
+        if (!open) return;
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& entry : chunks)
+            Mix_FreeChunk(entry.second);
+        chunks.clear();
+        if (music) Mix_FreeMusic(music);
+        music = nullptr;
+        musicPath.clear();
+        channelOf.clear();
+        idOnChannel.clear();
+        Mix_CloseAudio();
+        if (initFlags) Mix_Quit();
+        initFlags = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        open = false;
+        driver.clear();
+    }
+
+    static int toMixer(float volume) { return static_cast<int>(clampVolume(volume) * MIX_MAX_VOLUME + 0.5f); }
+
+    // ---- files
+
+    // The full path of a sound, or "" after logging (once per name) that it is missing.
+    std::string locate(const std::string& name) {
+        std::string full = FileUtils::getInstance()->fullPathForFilename(name);
+        if (full.empty() || !FileUtils::getInstance()->isFileExist(full)) {
+            reportOnce(name, "sound file not found: " + name);
+            return "";
+        }
+        return full;
+    }
+
+    void reportOnce(const std::string& key, const std::string& message) {
+        if (!reported.insert(key).second) return;
+        PLATFORM_LOG_ERROR("AudioEngine: %s", message.c_str());
+    }
+
+    Mix_Chunk* chunkFor(const std::string& name) {
+        if (!ensureOpen()) return nullptr;
+        std::string full = locate(name);
+        if (full.empty()) return nullptr;
+        auto found = chunks.find(full);
+        if (found != chunks.end()) return found->second;
+        Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
+        if (!chunk) {
+            reportOnce(full, "cannot decode " + name + ": " + Mix_GetError());
+            return nullptr;
+        }
+        reported.erase(full);
+        chunks[full] = chunk;
+        return chunk;
+    }
+
+    // ---- ids
+
+    bool everIssued(unsigned id) const {
+        return id != kInvalidSoundId && id != 0 && (idsWrapped || id < nextId);
+    }
+
+    // The channel still playing (or paused on) that sound, else -1; forgets ids of
+    // sounds that ended so they stay harmless.
+    int channelFor(unsigned id) {
+        auto it = channelOf.find(id);
+        if (it == channelOf.end()) {
+            if (!everIssued(id)) PLATFORM_LOG_DEBUG("AudioEngine: no sound with id %u", id);
+            return -1;
+        }
+        int channel = it->second;
+        bool ours =
+            channel >= 0 && static_cast<size_t>(channel) < idOnChannel.size() && idOnChannel[channel] == id;
+        if (!ours || !Mix_Playing(channel)) {
+            channelOf.erase(it);
+            if (ours) idOnChannel[channel] = 0;
+            return -1;
+        }
+        return channel;
+    }
+
+    unsigned issue(int channel) {
+        if (static_cast<size_t>(channel) >= idOnChannel.size())
+            idOnChannel.resize(static_cast<size_t>(channel) + 1, 0u);
+        if (unsigned previous = idOnChannel[channel]) channelOf.erase(previous);
+        unsigned id = nextId++;
+        if (nextId == kInvalidSoundId) {
+            nextId = 1;
+            idsWrapped = true;
+        }
+        idOnChannel[channel] = id;
+        channelOf[id] = channel;
+        return id;
+    }
+
+    int playOnFreeChannel(Mix_Chunk* chunk, bool loop) {
+        int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        while (channel < 0) {
+            int count = Mix_AllocateChannels(-1);
+            if (count >= kMaxChannels) {
+                PLATFORM_LOG_ERROR("AudioEngine: all %d channels are busy; effect not played", count);
+                return -1;
+            }
+            int grown = Mix_AllocateChannels(std::min(std::max(count, 1) * 2, kMaxChannels));
+            idOnChannel.resize(static_cast<size_t>(grown), 0u);
+            for (int c = count; c < grown; ++c)
+                Mix_Volume(c, toMixer(effectsVolume));
+            channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+            if (channel < 0 && grown <= count) return -1;
+        }
+        return channel;
+    }
+
+    // ---- music
+
+    Mix_Music* musicFor(const std::string& name) {
+        if (!ensureOpen()) return nullptr;
+        std::string full = locate(name);
+        if (full.empty()) return nullptr;
+        if (music && musicPath == full) return music;
+        Mix_Music* loaded = Mix_LoadMUS(full.c_str());
+        if (!loaded) {
+            reportOnce(full, "cannot decode music " + name + ": " + Mix_GetError());
+            return nullptr;
+        }
+        reported.erase(full);
+        if (music) {
+            Mix_HaltMusic();
+            Mix_FreeMusic(music);
+        }
+        music = loaded;
+        musicPath = full;
+        return music;
+    }
+};
+
+SdlMixerAudioEngine::SdlMixerAudioEngine() : impl_(new Impl()) {}
+
+SdlMixerAudioEngine::~SdlMixerAudioEngine() {
+    end();
+}
+
+bool SdlMixerAudioEngine::open() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->ensureOpen();
+}
+
+bool SdlMixerAudioEngine::isOpen() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->open;
+}
+
+std::string SdlMixerAudioEngine::driverName() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->driver;
+}
+
+int SdlMixerAudioEngine::channelCount() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->open ? Mix_AllocateChannels(-1) : 0;
+}
+
+void SdlMixerAudioEngine::setFirstDriverForTests(const std::string& name) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->firstDriver = name;
+}
+
+void SdlMixerAudioEngine::end() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->close();
+}
+
+// ---- effects
+
+bool SdlMixerAudioEngine::preloadEffect(const std::string& path) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->chunkFor(path) != nullptr;
+}
+
+void SdlMixerAudioEngine::unloadEffect(const std::string& path) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (!impl_->open) return;
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    auto found = impl_->chunks.find(full);
+    if (found == impl_->chunks.end()) return;
+    // Channels still playing the chunk stop first: the mixer must not read freed samples.
+    for (size_t c = 0; c < impl_->idOnChannel.size(); ++c) {
+        if (Mix_GetChunk(static_cast<int>(c)) != found->second) continue;
+        Mix_HaltChannel(static_cast<int>(c));
+        if (unsigned id = impl_->idOnChannel[c]) impl_->channelOf.erase(id);
+        impl_->idOnChannel[c] = 0;
+    }
+    Mix_FreeChunk(found->second);
+    impl_->chunks.erase(found);
+}
+
+unsigned SdlMixerAudioEngine::playEffect(const std::string& path, bool loop) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    Mix_Chunk* chunk = impl_->chunkFor(path);
+    if (!chunk) return kInvalidSoundId;
+    int channel = impl_->playOnFreeChannel(chunk, loop);
+    if (channel < 0) return kInvalidSoundId;
+    return impl_->issue(channel);
+}
+
+void SdlMixerAudioEngine::stopEffect(unsigned soundId) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (!impl_->open) return;
+    int channel = impl_->channelFor(soundId);
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+    impl_->channelOf.erase(soundId);
+    impl_->idOnChannel[channel] = 0;
+}
+
+void SdlMixerAudioEngine::pauseEffect(unsigned soundId) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (!impl_->open) return;
+    int channel = impl_->channelFor(soundId);
+    if (channel >= 0) Mix_Pause(channel);
+}
+
+void SdlMixerAudioEngine::resumeEffect(unsigned soundId) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (!impl_->open) return;
+    int channel = impl_->channelFor(soundId);
+    if (channel >= 0) Mix_Resume(channel);
+}
+
+bool SdlMixerAudioEngine::isEffectPlaying(unsigned soundId) const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (!impl_->open) return false;
+    auto it = impl_->channelOf.find(soundId);
+    if (it == impl_->channelOf.end()) return false;
+    int channel = it->second;
+    return impl_->idOnChannel[channel] == soundId && Mix_Playing(channel);
+}
+
+bool SdlMixerAudioEngine::isEffectPaused(unsigned soundId) const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (!impl_->open) return false;
+    auto it = impl_->channelOf.find(soundId);
+    if (it == impl_->channelOf.end()) return false;
+    int channel = it->second;
+    return impl_->idOnChannel[channel] == soundId && Mix_Playing(channel) && Mix_Paused(channel);
+}
+
+void SdlMixerAudioEngine::stopAllEffects() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (!impl_->open) return;
+    Mix_HaltChannel(-1);
+    impl_->channelOf.clear();
+    std::fill(impl_->idOnChannel.begin(), impl_->idOnChannel.end(), 0u);
+}
+
+void SdlMixerAudioEngine::pauseAllEffects() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (impl_->open) Mix_Pause(-1);
+}
+
+void SdlMixerAudioEngine::resumeAllEffects() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (impl_->open) Mix_Resume(-1);
+}
+
+void SdlMixerAudioEngine::setEffectsVolume(float volume) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->effectsVolume = clampVolume(volume);
+    if (impl_->open) Mix_Volume(-1, Impl::toMixer(impl_->effectsVolume));
+}
+
+float SdlMixerAudioEngine::getEffectsVolume() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->effectsVolume;
+}
+
+// ---- music
+
+bool SdlMixerAudioEngine::preloadBackgroundMusic(const std::string& path) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->musicFor(path) != nullptr;
+}
+
+bool SdlMixerAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    Mix_Music* music = impl_->musicFor(path);
+    if (!music) return false;
+    impl_->musicLoops = loop ? -1 : 1;
+    if (Mix_PlayMusic(music, impl_->musicLoops) != 0) {
+        PLATFORM_LOG_ERROR("AudioEngine: cannot play music %s: %s", path.c_str(), Mix_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SdlMixerAudioEngine::stopBackgroundMusic(bool releaseData) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (!impl_->open) return;
+    Mix_HaltMusic();
+    if (releaseData && impl_->music) {
+        Mix_FreeMusic(impl_->music);
+        impl_->music = nullptr;
+        impl_->musicPath.clear();
+    }
+}
+
+void SdlMixerAudioEngine::pauseBackgroundMusic() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (impl_->open) Mix_PauseMusic();
+}
+
+void SdlMixerAudioEngine::resumeBackgroundMusic() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (impl_->open) Mix_ResumeMusic();
+}
+
+void SdlMixerAudioEngine::rewindBackgroundMusic() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (!impl_->open || !impl_->music || !Mix_PlayingMusic()) return;
+    // Not every decoder can seek; starting the track again rewinds it just as well.
+    if (Mix_SetMusicPosition(0.0) != 0) {
+        bool paused = Mix_PausedMusic();
+        Mix_PlayMusic(impl_->music, impl_->musicLoops);
+        if (paused) Mix_PauseMusic();
+    }
+}
+
+bool SdlMixerAudioEngine::isBackgroundMusicPlaying() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->open && Mix_PlayingMusic() && !Mix_PausedMusic();
+}
+
+void SdlMixerAudioEngine::setBackgroundMusicVolume(float volume) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->musicVolume = clampVolume(volume);
+    if (impl_->open) Mix_VolumeMusic(Impl::toMixer(impl_->musicVolume));
+}
+
+float SdlMixerAudioEngine::getBackgroundMusicVolume() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->musicVolume;
+}
+
+}  // namespace platform
