@@ -20,8 +20,8 @@ public:
 
     virtual bool isDone() const;
     virtual void startWithTarget(Node* target);
-    virtual void stop();  // the target forgets the action; it may be started again
-    virtual void step(float dt);  // one frame of dt seconds
+    virtual void stop();                  // the target forgets the action; it may be started again
+    virtual void step(float dt);          // one frame of dt seconds
     virtual void update(float progress);  // 0…1 for interval actions
 
     Node* getTarget() const { return target_; }
@@ -31,9 +31,12 @@ public:
 
 protected:
     Action() = default;
-    Node* target_ = nullptr;          // not retained: the manager keeps the target alive
+    Node* target_ = nullptr;  // not retained: the manager keeps the target alive
     Node* originalTarget_ = nullptr;
     int tag_ = kActionTagInvalid;
+    // Bumped by every start and stop, so a composite calling into a child can tell
+    // that the child's callback stopped or restarted the composite itself.
+    unsigned generation_ = 0;
 };
 
 class FiniteTimeAction : public Action {
