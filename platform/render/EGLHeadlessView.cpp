@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/render/GLRenderer.h"
 #include "platform/render/GLStateCache.h"
 #include "platform/render/Image.h"
 
@@ -190,16 +191,19 @@ void EGLHeadlessView::end() {
 
 void EGLHeadlessView::setViewPortInPoints(float x, float y, float w, float h) {
     if (!gl::hasCurrentContext()) return;
+    if (GLRenderer* r = GLRenderer::current()) r->flush();
     glViewport(static_cast<GLint>(x * scaleX_ + viewPortRect_.origin.x),
                static_cast<GLint>(y * scaleY_ + viewPortRect_.origin.y), static_cast<GLsizei>(w * scaleX_),
                static_cast<GLsizei>(h * scaleY_));
 }
 
 void EGLHeadlessView::setScissorInPoints(float x, float y, float w, float h) {
-    if (!gl::hasCurrentContext()) return;
-    glScissor(static_cast<GLint>(x * scaleX_ + viewPortRect_.origin.x),
-              static_cast<GLint>(y * scaleY_ + viewPortRect_.origin.y), static_cast<GLsizei>(w * scaleX_),
-              static_cast<GLsizei>(h * scaleY_));
+    // Through the renderer, so queued quads are drawn first and the state is known.
+    GLRenderer* r = GLRenderer::current();
+    if (!r || !gl::hasCurrentContext()) return;
+    r->enableScissor(static_cast<int>(x * scaleX_ + viewPortRect_.origin.x),
+                     static_cast<int>(y * scaleY_ + viewPortRect_.origin.y), static_cast<int>(w * scaleX_),
+                     static_cast<int>(h * scaleY_));
 }
 
 Image* EGLHeadlessView::readFrame() {

@@ -21,6 +21,7 @@ public:
     void swapBuffers() override;  // off-screen: waits for the frame to finish
     void end() override;          // destroys the framebuffer and the context
     void setViewPortInPoints(float x, float y, float w, float h) override;
+    // Sets the box (design points through scale and viewport) and turns the test on.
     void setScissorInPoints(float x, float y, float w, float h) override;
     unsigned getDefaultFramebuffer() const override { return framebuffer_; }
 

@@ -104,8 +104,8 @@ void LabelTTF::updateTexture() {
     fontOpened_ = rasterizer->canOpen(style.fontPath);
     if (!fontOpened_) {
         if (!fontFailureReported_) {
-            PLATFORM_LOG_ERROR("LabelTTF: no font '%s' (looked for '%s'); the label stays empty", fontName_.c_str(),
-                               style.fontPath.c_str());
+            PLATFORM_LOG_ERROR("LabelTTF: no font '%s' (looked for '%s'); the label stays empty",
+                               fontName_.c_str(), style.fontPath.c_str());
             fontFailureReported_ = true;
         }
     } else if (!rasterizer->render(text_, style, bitmap)) {
@@ -133,7 +133,8 @@ void LabelTTF::updateTexture() {
 
 std::string LabelTTF::describe() const {
     char head[96];
-    std::snprintf(head, sizeof head, "<LabelTTF tag=%d size=%.1f lines=%d text=\"", tag_, fontSize_, lineCount_);
+    std::snprintf(head, sizeof head, "<LabelTTF tag=%d size=%.1f lines=%d text=\"", tag_, fontSize_,
+                  lineCount_);
     std::string out = head;
     out += text_.size() > 40 ? text_.substr(0, 40) + "..." : text_;
     out += "\">";

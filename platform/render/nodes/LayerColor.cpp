@@ -38,6 +38,8 @@ void drawColorQuad(GLRenderer* gl, const AffineTransform& t, float w, float h, c
     gl->drawQuad(q, 0, program, blend);
 }
 
+}  // namespace
+
 void drawFadeOverlay(Renderer* renderer, const Color3B& color, float alpha) {
     GLRenderer* gl = GLRenderer::from(renderer);
     if (!gl || alpha <= 0) return;
@@ -48,8 +50,6 @@ void drawFadeOverlay(Renderer* renderer, const Color3B& color, float alpha) {
     drawColorQuad(gl, AffineTransform::identity(), size.width, size.height, colors,
                   BlendFunc::premultiplied());
 }
-
-}  // namespace
 
 void installFadeOverlayDrawer() {
     TransitionFade::setOverlayDrawer(drawFadeOverlay);

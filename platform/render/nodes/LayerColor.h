@@ -78,5 +78,7 @@ protected:
 
 // Installs the full-screen overlay that fade transitions draw through.
 void installFadeOverlayDrawer();
+// That overlay: the design area in `color` at opacity alpha (0…1).
+void drawFadeOverlay(Renderer* renderer, const Color3B& color, float alpha);
 
 }  // namespace platform
