@@ -23,19 +23,25 @@ struct FntLine {
     }
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 bool splitLine(const std::string& line, FntLine& out, std::string& why) {
     size_t i = 0, n = line.size();
-    while (i < n && isBlank(line[i])) ++i;
+    while (i < n && isBlank(line[i]))
+        ++i;
     size_t start = i;
-    while (i < n && !isBlank(line[i])) ++i;
+    while (i < n && !isBlank(line[i]))
+        ++i;
     out.tag = line.substr(start, i - start);
     while (i < n) {
-        while (i < n && isBlank(line[i])) ++i;
+        while (i < n && isBlank(line[i]))
+            ++i;
         if (i >= n) break;
         size_t keyStart = i;
-        while (i < n && line[i] != '=' && !isBlank(line[i])) ++i;
+        while (i < n && line[i] != '=' && !isBlank(line[i]))
+            ++i;
         std::string key = line.substr(keyStart, i - keyStart);
         if (i >= n || line[i] != '=') {
             why = "field '" + key + "' has no value";
@@ -53,7 +59,8 @@ bool splitLine(const std::string& line, FntLine& out, std::string& why) {
             i = close + 1;
         } else {
             size_t valueStart = i;
-            while (i < n && !isBlank(line[i])) ++i;
+            while (i < n && !isBlank(line[i]))
+                ++i;
             value = line.substr(valueStart, i - valueStart);
         }
         out.fields.emplace_back(std::move(key), std::move(value));
@@ -62,7 +69,8 @@ bool splitLine(const std::string& line, FntLine& out, std::string& why) {
 }
 
 // A whole decimal integer within [lo, hi]; anything else is refused.
-bool readInt(const FntLine& line, const char* key, long lo, long hi, int& out, bool required, std::string& why) {
+bool readInt(const FntLine& line, const char* key, long lo, long hi, int& out, bool required,
+             std::string& why) {
     const std::string* text = line.get(key);
     if (!text) {
         if (required) why = line.tag + " line without " + key;
@@ -83,7 +91,9 @@ bool readInt(const FntLine& line, const char* key, long lo, long hi, int& out, b
     return true;
 }
 
-uint64_t pairKey(uint32_t first, uint32_t second) { return (uint64_t(first) << 32) | second; }
+uint64_t pairKey(uint32_t first, uint32_t second) {
+    return (uint64_t(first) << 32) | second;
+}
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -138,7 +148,8 @@ std::shared_ptr<BMFontConfiguration> BMFontConfiguration::parse(const std::strin
         } else if (line.tag == "char") {
             BMFontGlyph g;
             int id = 0;
-            if (!readInt(line, "id", 0, 0x10FFFF, id, true, why) || !readInt(line, "x", 0, kMax, g.x, false, why) ||
+            if (!readInt(line, "id", 0, 0x10FFFF, id, true, why) ||
+                !readInt(line, "x", 0, kMax, g.x, false, why) ||
                 !readInt(line, "y", 0, kMax, g.y, false, why) ||
                 !readInt(line, "width", 0, kMax, g.width, false, why) ||
                 !readInt(line, "height", 0, kMax, g.height, false, why) ||
@@ -148,7 +159,8 @@ std::shared_ptr<BMFontConfiguration> BMFontConfiguration::parse(const std::strin
                 !readInt(line, "page", 0, kMaxPages - 1, g.page, false, why))
                 return fail(why);
             g.id = uint32_t(id);
-            if (font->glyphs_.size() >= kMaxGlyphs && !font->glyphs_.count(g.id)) return fail("too many glyphs");
+            if (font->glyphs_.size() >= kMaxGlyphs && !font->glyphs_.count(g.id))
+                return fail("too many glyphs");
             font->glyphs_[g.id] = g;
         } else if (line.tag == "kerning") {
             int first = 0, second = 0, amount = 0;
@@ -195,7 +207,8 @@ std::shared_ptr<BMFontConfiguration> BMFontConfiguration::load(const std::string
     std::string error;
     auto font = parse(std::string(bytes.begin(), bytes.end()), &error);
     if (!font) {
-        PLATFORM_LOG_ERROR("BMFontConfiguration: '%s' is not a usable font: %s", fntFile.c_str(), error.c_str());
+        PLATFORM_LOG_ERROR("BMFontConfiguration: '%s' is not a usable font: %s", fntFile.c_str(),
+                           error.c_str());
         return nullptr;
     }
     std::string folder = folderOf(fullPath);

@@ -15,7 +15,7 @@ namespace platform {
 struct BMFontGlyph {
     uint32_t id = 0;
     int x = 0, y = 0, width = 0, height = 0;  // pixels in the page, origin top left
-    int xOffset = 0, yOffset = 0;              // from the pen position and the line top
+    int xOffset = 0, yOffset = 0;             // from the pen position and the line top
     int xAdvance = 0;
     int page = 0;
 };

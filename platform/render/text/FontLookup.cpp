@@ -15,7 +15,8 @@ std::string s_fontDirectory = "/usr/share/fonts/truetype/liberation2/";
 
 std::string lowered(const std::string& s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return out;
 }
 

@@ -32,7 +32,9 @@ struct GlyphMetrics {
     float right = 0;    // bearing x + width: where the ink ends
 };
 
-bool isBreakSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool isBreakSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
 
 // Glyph metrics for one face at one size, loaded on first use.
 class GlyphTable {
@@ -82,7 +84,8 @@ private:
 };
 
 void trimTrailingSpaces(std::u32string& line) {
-    while (!line.empty() && isBreakSpace(line.back())) line.pop_back();
+    while (!line.empty() && isBreakSpace(line.back()))
+        line.pop_back();
 }
 
 // Greedy wrap: break after the last space that fits; a word wider than the
@@ -125,8 +128,9 @@ void blit(const FT_Bitmap& bitmap, int left, int top, TextBitmap& out) {
     for (unsigned row = 0; row < bitmap.rows; ++row) {
         int y = top + int(row);
         if (y < 0 || y >= out.height) continue;
-        const unsigned char* src = bitmap.pitch >= 0 ? bitmap.buffer + size_t(row) * bitmap.pitch
-                                                     : bitmap.buffer + size_t(bitmap.rows - 1 - row) * -bitmap.pitch;
+        const unsigned char* src = bitmap.pitch >= 0
+                                       ? bitmap.buffer + size_t(row) * bitmap.pitch
+                                       : bitmap.buffer + size_t(bitmap.rows - 1 - row) * -bitmap.pitch;
         for (unsigned col = 0; col < bitmap.width; ++col) {
             int x = left + int(col);
             if (x < 0 || x >= out.width) continue;
@@ -161,7 +165,8 @@ struct FreeTypeRasterizer::Impl {
     std::map<std::string, FT_Face> faces;
 
     ~Impl() {
-        for (auto& entry : faces) FT_Done_Face(entry.second);
+        for (auto& entry : faces)
+            FT_Done_Face(entry.second);
         if (library) FT_Done_FreeType(library);
     }
 
@@ -230,7 +235,8 @@ bool FreeTypeRasterizer::render(const std::string& utf8, const TextStyle& style,
     const float lineHeight = std::max(1.f, std::ceil(float(face->size->metrics.height) / 64.f));
 
     const float areaWidth = std::isfinite(style.dimensions.width) ? std::max(0.f, style.dimensions.width) : 0;
-    const float areaHeight = std::isfinite(style.dimensions.height) ? std::max(0.f, style.dimensions.height) : 0;
+    const float areaHeight =
+        std::isfinite(style.dimensions.height) ? std::max(0.f, style.dimensions.height) : 0;
 
     GlyphTable glyphs(face);
     std::vector<std::u32string> lines;
@@ -240,7 +246,8 @@ bool FreeTypeRasterizer::render(const std::string& utf8, const TextStyle& style,
         char32_t c = i < text.size() ? text[i] : U'\n';
         if (c == U'\r') continue;  // "\r\n" ends a line once
         if (c == U'\n') {
-            if (i < text.size() || !paragraph.empty() || lines.empty()) wrapParagraph(paragraph, areaWidth, glyphs, lines);
+            if (i < text.size() || !paragraph.empty() || lines.empty())
+                wrapParagraph(paragraph, areaWidth, glyphs, lines);
             paragraph.clear();
             continue;
         }
@@ -286,8 +293,8 @@ bool FreeTypeRasterizer::render(const std::string& utf8, const TextStyle& style,
             previous = m.index;
             if (m.index && !isBreakSpace(c) && FT_Load_Glyph(face, m.index, FT_LOAD_RENDER) == 0) {
                 const FT_GlyphSlot slot = face->glyph;
-                blit(slot->bitmap, int(std::lround(pen)) + slot->bitmap_left, int(std::lround(baseline)) - slot->bitmap_top,
-                     out);
+                blit(slot->bitmap, int(std::lround(pen)) + slot->bitmap_left,
+                     int(std::lround(baseline)) - slot->bitmap_top, out);
             }
             pen += m.advance;
             if (pen > out.width + lineHeight) break;  // the rest of the line is cut off anyway
