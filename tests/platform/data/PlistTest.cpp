@@ -120,6 +120,22 @@ std::string truncatedBinary() {
     return std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
 }
 
+// { "a\0": 5 } in binary form: the parser underneath would abort on handing out that key.
+std::string binaryWithNulKey() {
+    const char bytes[] =
+        "bplist00"
+        "\xd1\x01\x02"  // a dictionary of one entry: key object 1, value object 2
+        "\x52"
+        "a\0"           // an ASCII string of two bytes, the second a NUL
+        "\x10\x05"      // the integer 5
+        "\x08\x0b\x0e"  // the offset table
+        "\0\0\0\0\0\0\x01\x01"
+        "\0\0\0\0\0\0\0\x03"
+        "\0\0\0\0\0\0\0\0"
+        "\0\0\0\0\0\0\0\x10";
+    return std::string(bytes, sizeof bytes - 1);
+}
+
 std::string deeplyNested(int depth) {
     std::string s = "<plist version=\"1.0\">";
     for (int i = 0; i < depth; ++i)
@@ -143,6 +159,8 @@ TEST(PlistReaderTest, MalformedInputAnswersNullWithOneLogLine) {
         {"binary magic only", "bplist00"},
         {"truncated binary", truncatedBinary()},
         {"nested beyond the limit", deeplyNested(PlistReader::kMaxDepth + 10)},
+        {"binary key holding a NUL", binaryWithNulKey()},
+        {"binary offset table past the end", binaryWithNulKey().replace(45, 1, "\x7f")},
     };
     for (const auto& c : cases) {
         ScopedLogCapture log;
