@@ -325,3 +325,26 @@ TEST_F(ActionTest, ManyTargetsComingAndGoingKeepCountsRight) {
     EXPECT_EQ(stepUntilIdle(0.1f), 5);
     EXPECT_EQ(deaths, 200);
 }
+
+TEST_F(ActionTest, ANodesOwnActionCallsReachItsManagerAndWaitForTheNodeToEnter) {
+    node->setPosition(0, 0);
+    Action* move = node->runAction(MoveBy::create(1.0f, Point(100, 0)));
+    move->setTag(4);
+    step(0.25f);  // not in a running scene yet: held
+    EXPECT_EQ(node->getPositionX(), 0.0f);
+    node->onEnter();
+    step(0.25f);
+    EXPECT_NEAR(node->getPositionX(), 25.0f, 1e-4);
+    EXPECT_EQ(node->getActionByTag(4), move);
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    node->onExit();
+    step(0.25f);
+    EXPECT_NEAR(node->getPositionX(), 25.0f, 1e-4);
+    node->onEnter();
+    node->stopActionByTag(4);
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+    node->runAction(RotateBy::create(1, 10));
+    node->cleanup();  // clean-up stops actions too
+    EXPECT_EQ(manager.numberOfRunningActions(), 0u);
+    node->onExit();
+}

@@ -243,3 +243,129 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgument{"NullFrame", [] { return Animation::create({nullptr}, 0.1f); }, "frame 1 of 1 is null"},
         BadArgument{"NegativeFrameDelay", [] { return Animation::create({}, -0.1f); }, "Animation::create"}),
     [](const ::testing::TestParamInfo<BadArgument>& info) { return std::string(info.param.name); });
+
+// ---- clones behave like their originals; reverses undo
+
+namespace {
+
+struct NodeState {
+    Point position;
+    float scaleX, scaleY, rotation;
+    uint8_t opacity;
+    Color3B color;
+    bool visible;
+};
+
+NodeState stateOf(const Node* n) {
+    return {n->getPosition(), n->getScaleX(), n->getScaleY(), n->getRotation(),
+            n->getOpacity(),  n->getColor(),  n->isVisible()};
+}
+
+void setUp(Node* n) {
+    n->setPosition(5, 6);
+    n->setScale(1.5f);
+    n->setRotation(30);
+    n->setOpacity(90);
+    n->setColor(Color3B(10, 20, 30));
+    n->setVisible(true);
+}
+
+void expectSame(const NodeState& a, const NodeState& b, const char* when) {
+    EXPECT_TRUE(a.position.fuzzyEquals(b.position, 1e-3f)) << when;
+    EXPECT_NEAR(a.scaleX, b.scaleX, 1e-4) << when;
+    EXPECT_NEAR(a.scaleY, b.scaleY, 1e-4) << when;
+    EXPECT_NEAR(a.rotation, b.rotation, 1e-3) << when;
+    EXPECT_EQ(a.opacity, b.opacity) << when;
+    EXPECT_EQ(a.color, b.color) << when;
+    EXPECT_EQ(a.visible, b.visible) << when;
+}
+
+struct Kind {
+    const char* name;
+    std::function<FiniteTimeAction*()> make;
+    bool reversible;  // running it and then its reverse gives the start back; else it has none
+};
+
+class EveryKind : public ActionTest, public ::testing::WithParamInterface<Kind> {};
+
+const Kind kKinds[] = {
+    {"MoveTo", [] { return MoveTo::create(0.4f, Point(50, -20)); }, false},
+    {"MoveBy", [] { return MoveBy::create(0.4f, Point(50, -20)); }, true},
+    {"ScaleTo", [] { return ScaleTo::create(0.4f, 2, 3); }, false},
+    {"ScaleBy", [] { return ScaleBy::create(0.4f, 2, 0.5f); }, true},
+    {"RotateTo", [] { return RotateTo::create(0.4f, 300); }, false},
+    {"RotateBy", [] { return RotateBy::create(0.4f, -75); }, true},
+    {"FadeTo", [] { return FadeTo::create(0.4f, 200); }, false},
+    {"TintTo", [] { return TintTo::create(0.4f, 250, 0, 128); }, false},
+    {"TintBy", [] { return TintBy::create(0.4f, 100, 50, -30); }, true},
+    {"BezierBy",
+     [] {
+         return BezierBy::create(0.4f, BezierConfig{Point(0, 30), Point(40, 30), Point(40, 0)});
+     },
+     true},
+    {"BezierTo",
+     [] {
+         return BezierTo::create(0.4f, BezierConfig{Point(0, 30), Point(40, 30), Point(40, 0)});
+     },
+     false},
+    {"Place", [] { return Place::create(Point(-3, 4)); }, false},
+    {"Hide", [] { return Hide::create(); }, true},
+    {"Toggle", [] { return ToggleVisibility::create(); }, true},
+    {"Delay", [] { return DelayTime::create(0.4f); }, true},
+    {"Sequence",
+     [] {
+         return Sequence::create({MoveBy::create(0.2f, Point(10, 0)), RotateBy::create(0.2f, 20)});
+     },
+     true},
+    {"Spawn",
+     [] {
+         return Spawn::create({MoveBy::create(0.4f, Point(10, 0)), ScaleBy::create(0.2f, 2)});
+     },
+     true},
+    {"Repeat", [] { return Repeat::create(MoveBy::create(0.1f, Point(3, 1)), 4); }, true},
+    {"Eased", [] { return EaseBounceOut::create(MoveBy::create(0.4f, Point(30, 0))); }, true},
+    {"ElasticEased", [] { return EaseElasticInOut::create(RotateBy::create(0.4f, 90), 0.45f); }, true},
+    {"BezierEased", [] { return EaseBezier::create(MoveBy::create(0.4f, Point(30, 0)), 0, 0.2f, 0.9f, 1); },
+     true},
+};
+
+}  // namespace
+
+TEST_P(EveryKind, ACloneDoesWhatTheOriginalDoes) {
+    Node* other = action_test::CountedNode::create(&deaths);
+    setUp(node);
+    setUp(other);
+    FiniteTimeAction* original = GetParam().make();
+    ASSERT_NE(original, nullptr);
+    FiniteTimeAction* copy = original->clone();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, original);
+    EXPECT_EQ(copy->getDuration(), original->getDuration());
+    run(original);
+    run(copy, other);
+    step(0.1f);
+    expectSame(stateOf(node), stateOf(other), "after one step");
+    stepUntilIdle(0.1f);
+    expectSame(stateOf(node), stateOf(other), "at the end");
+}
+
+TEST_P(EveryKind, AReverseUndoesWhereItCan) {
+    setUp(node);
+    const NodeState start = stateOf(node);
+    FiniteTimeAction* action = GetParam().make();
+    FiniteTimeAction* reverse = action->reverse();
+    if (!GetParam().reversible) {
+        EXPECT_EQ(reverse, nullptr) << "an absolute action has no reverse";
+        return;
+    }
+    ASSERT_NE(reverse, nullptr);
+    EXPECT_FLOAT_EQ(reverse->getDuration(), action->getDuration());
+    run(Sequence::create({action, reverse}));
+    stepUntilIdle(1.0f / 60);
+    expectSame(stateOf(node), start, "after there and back");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                             return std::string(info.param.name);
+                         });
