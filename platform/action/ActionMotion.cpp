@@ -230,16 +230,17 @@ BezierBy* BezierBy::reverse() const {
 void BezierBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     if (target) start_ = target->getPosition();
+    path_ = config_;
 }
 
 void BezierBy::update(float progress) {
     if (!target_) return;
     if (progress == 1.0f) {
-        target_->setPosition(start_ + config_.endPosition);
+        target_->setPosition(start_ + path_.endPosition);
         return;
     }
-    target_->setPosition(start_ + pointAt(Point(), config_.controlPoint1, config_.controlPoint2,
-                                          config_.endPosition, progress));
+    target_->setPosition(
+        start_ + pointAt(Point(), path_.controlPoint1, path_.controlPoint2, path_.endPosition, progress));
 }
 
 BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
@@ -249,19 +250,19 @@ BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
 }
 
 BezierTo* BezierTo::clone() const {
-    return autoreleased(new BezierTo(duration_, absolute_));
+    return autoreleased(new BezierTo(duration_, config_));
 }
 
 void BezierTo::startWithTarget(Node* target) {
     BezierBy::startWithTarget(target);
-    config_.controlPoint1 = absolute_.controlPoint1 - start_;
-    config_.controlPoint2 = absolute_.controlPoint2 - start_;
-    config_.endPosition = absolute_.endPosition - start_;
+    path_.controlPoint1 = config_.controlPoint1 - start_;
+    path_.controlPoint2 = config_.controlPoint2 - start_;
+    path_.endPosition = config_.endPosition - start_;
 }
 
 void BezierTo::update(float progress) {
     if (target_ && progress == 1.0f)
-        target_->setPosition(absolute_.endPosition);
+        target_->setPosition(config_.endPosition);
     else
         BezierBy::update(progress);
 }

@@ -120,7 +120,8 @@ public:
 
 protected:
     BezierBy(float duration, const BezierConfig& config) : ActionInterval(duration), config_(config) {}
-    BezierConfig config_;  // relative to start_ while running
+    BezierConfig config_;  // as given
+    BezierConfig path_;    // the curve relative to start_, while running
     Point start_;
 };
 
@@ -134,8 +135,7 @@ public:
     void update(float progress) override;
 
 private:
-    BezierTo(float duration, const BezierConfig& config) : BezierBy(duration, config), absolute_(config) {}
-    BezierConfig absolute_;
+    BezierTo(float duration, const BezierConfig& config) : BezierBy(duration, config) {}
 };
 
 }  // namespace platform

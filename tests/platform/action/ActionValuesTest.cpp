@@ -123,8 +123,12 @@ TEST_F(ActionTest, VisibilityInstantsAndPlace) {
 TEST_F(ActionTest, BezierToEndsOnItsEndPointAndFollowsTheCubic) {
     node->setPosition(10, 10);
     BezierConfig c{Point(0, 100), Point(100, 100), Point(100, 50)};
-    run(BezierTo::create(1.0f, c));
+    BezierTo* to = BezierTo::create(1.0f, c);
+    run(to);
     step(0.5f);
+    // Running does not change what it reports: the points as given, absolute.
+    EXPECT_EQ(to->getConfig().controlPoint1, c.controlPoint1);
+    EXPECT_EQ(to->getConfig().endPosition, c.endPosition);
     const Point half =
         BezierBy::pointAt(Point(10, 10), c.controlPoint1, c.controlPoint2, c.endPosition, 0.5f);
     EXPECT_TRUE(node->getPosition().fuzzyEquals(half, 1e-3f));
