@@ -46,10 +46,12 @@ Image::Format Image::detectFormat(const uint8_t* data, size_t size) {
 
 bool Image::initWithImageFile(const std::string& path, bool premultiply) {
     std::vector<uint8_t> bytes;
-    if (path.empty() || !FileUtils::getInstance()->getFileData(path, bytes)) {
-        PLATFORM_LOG_ERROR("Image: cannot read picture file '%s'", path.c_str());
+    std::string full = path.empty() ? "" : FileUtils::getInstance()->fullPathForFilename(path);
+    if (full.empty()) {
+        PLATFORM_LOG_ERROR("Image: no picture file '%s'", path.c_str());
         return false;
     }
+    if (!FileUtils::getInstance()->getFileData(full, bytes)) return false;  // it said why
     std::string error;
     detail::DecodedImage decoded;
     bool ok = false;

@@ -126,11 +126,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         }
     }
     image->release();
-    if (!texture) {
-        PLATFORM_LOG_ERROR("TextureCache: no texture for '%s'", path.c_str());
-        return nullptr;
-    }
-    textures_[key] = texture;  // the cache keeps the creation reference
+    if (!texture) return nullptr;  // the image or the upload said why
+    textures_[key] = texture;      // the cache keeps the creation reference
     return texture;
 }
 
@@ -224,9 +221,10 @@ size_t TextureCache::processAsyncResults() {
                 texture = nullptr;
             }
         }
+        // A picture that did not decode was reported by the worker already.
+        if (!texture && result.image)
+            PLATFORM_LOG_ERROR("TextureCache: asynchronous upload of '%s' failed", result.key.c_str());
         if (result.image) result.image->release();
-        if (!texture)
-            PLATFORM_LOG_ERROR("TextureCache: asynchronous load of '%s' failed", result.key.c_str());
         auto request = async_->requests.find(result.key);
         if (request == async_->requests.end()) continue;
         std::vector<AsyncCallback> callbacks = std::move(request->second.callbacks);
