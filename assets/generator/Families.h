@@ -14,6 +14,8 @@ void addBasePictures(Pack& pack);  // base/, pen/, page dots
 void addButtonPictures(Pack& pack);
 void addWelcomePictures(Pack& pack);
 void addDialogs(Pack& pack);
-void addSurveys(Pack& pack);  // playerSurvey/…: JSON layouts and their pictures
+void addSurveys(Pack& pack);
+void addHairTufts(Pack& pack);  // haircut/model<n>/hairs/…, haircut/hair_none.png  // playerSurvey/…: JSON
+                                // layouts and their pictures
 
 }  // namespace assets

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     assets::addWelcomePictures(pack);
     assets::addDialogs(pack);
     assets::addSurveys(pack);
+    assets::addHairTufts(pack);
     if (!pack.run(argv[1], threads)) {
         std::fprintf(stderr, "velmora_assets: the pack is incomplete\n");
         return 1;

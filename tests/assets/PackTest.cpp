@@ -83,8 +83,8 @@ TEST(Pack, PathsAreRelativeWithForwardSlashes) {
 TEST(Pack, GeneratorIsDeterministic) {
     ASSERT_FALSE(generatorPath().empty()) << "VELMORA_ASSETS_GENERATOR is not set";
     ScratchDir a("a"), b("b");
-    ASSERT_TRUE(runGenerator(a.str(), 1));
-    ASSERT_TRUE(runGenerator(b.str(), 4));
+    ASSERT_TRUE(runGenerator(a.str(), 2));
+    ASSERT_TRUE(runGenerator(b.str(), 5));
     const auto listA = readManifest(a.str());
     ASSERT_EQ(listA, readManifest(b.str()));
     ASSERT_EQ(listA, readManifest(packDir())) << "the build's pack is stale";

@@ -1,41 +1,12 @@
 // The pack's pictures: every PNG reads back, and the toolkit's own pictures have
 // the shape the code relies on.
 #include <gtest/gtest.h>
-#include <png.h>
-
 #include <string>
 
 #include "tests/assets/PackFiles.h"
+#include "tests/assets/PngFile.h"
 
 using namespace assets_test;
-
-namespace {
-
-struct Rgba {
-    bool ok = false;
-    unsigned width = 0, height = 0;
-    std::vector<std::uint8_t> pixels;  // straight RGBA
-    std::uint8_t alphaAt(unsigned x, unsigned y) const { return pixels[(y * width + x) * 4 + 3]; }
-};
-
-Rgba readPng(const std::string& path) {
-    Rgba out;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
-    image.format = PNG_FORMAT_RGBA;
-    out.pixels.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return out;
-    }
-    out.width = image.width;
-    out.height = image.height;
-    out.ok = true;
-    return out;
-}
-
-}  // namespace
 
 TEST(Pictures, EveryPngReadsBackWithSomethingVisible) {
     for (const auto& f : readManifest(packDir())) {
