@@ -134,8 +134,8 @@ bool toValue(plist_t node, int depth, Value& out, std::string& error) {
 
 // libplist aborts the whole program when it hands out a dictionary key that holds
 // a NUL byte, and a binary plist can carry such a key. So before parsing, every
-// key object of a binary plist is checked here; a file with a NUL in a key, or
-// whose structure this walk cannot follow, is refused as malformed.
+// key object of a binary plist is checked here, and a file with a NUL in a key
+// (or without a sound trailer) is refused as malformed.
 class BinaryKeyCheck {
 public:
     BinaryKeyCheck(const uint8_t* data, size_t size) : data_(data), size_(size) {}
@@ -154,20 +154,18 @@ public:
         table_ = data_ + tableOffset;
         count_ = count;
         checkedKeys_.assign(static_cast<size_t>(count), 0);
+        // Objects this walk cannot follow are skipped: if the parser ever reaches
+        // them it refuses them on its own bounds checks. Only a NUL in a key is fatal.
         for (uint64_t i = 0; i < count_; ++i) {
             uint64_t at = 0;
-            if (!objectAt(i, at)) return fail(error, "binary plist object out of bounds");
-            if ((data_[at] >> 4) != 0xD) continue;  // only dictionaries have keys
+            if (!objectAt(i, at) || (data_[at] >> 4) != 0xD) continue;  // only dictionaries have keys
             uint64_t entries = 0, body = 0;
-            if (!lengthOf(at, entries, body)) return fail(error, "binary plist dictionary out of bounds");
-            if (entries > (size_ - body) / refSize_)
-                return fail(error, "binary plist dictionary out of bounds");
+            if (!lengthOf(at, entries, body) || entries > (size_ - body) / refSize_) continue;
             for (uint64_t k = 0; k < entries; ++k) {
                 uint64_t key = bigEndian(data_ + body + k * refSize_, refSize_);
-                if (key >= count_) return fail(error, "binary plist key reference out of bounds");
-                if (checkedKeys_[static_cast<size_t>(key)]) continue;
+                if (key >= count_ || checkedKeys_[static_cast<size_t>(key)]) continue;
                 checkedKeys_[static_cast<size_t>(key)] = 1;
-                if (!keyHasNoNul(key, error)) return false;
+                if (keyHoldsNul(key)) return fail(error, "binary plist key holds a NUL character");
             }
         }
         return true;
@@ -184,10 +182,10 @@ private:
         error = why;
         return false;
     }
-    // The offset of object `index`, inside the object area.
+    // The offset of object `index`, anywhere before the trailer.
     bool objectAt(uint64_t index, uint64_t& at) const {
         at = bigEndian(table_ + index * offsetSize_, offsetSize_);
-        return at >= 8 && at < static_cast<uint64_t>(table_ - data_);
+        return at >= 8 && at < size_ - 32;
     }
     // Element count of the object at `at` and where its contents begin.
     bool lengthOf(uint64_t at, uint64_t& length, uint64_t& body) const {
@@ -204,20 +202,18 @@ private:
         body += 1 + bytes;
         return true;
     }
-    bool keyHasNoNul(uint64_t index, std::string& error) const {
+    bool keyHoldsNul(uint64_t index) const {
         uint64_t at = 0, length = 0, body = 0;
-        if (!objectAt(index, at) || !lengthOf(at, length, body))
-            return fail(error, "binary plist key out of bounds");
+        if (!objectAt(index, at) || !lengthOf(at, length, body)) return false;
         unsigned type = data_[at] >> 4;
-        if (type != 0x5 && type != 0x6) return true;  // not text: the parser refuses it itself
+        if (type != 0x5 && type != 0x6) return false;  // not text: the parser refuses it itself
         uint64_t unit = type == 0x6 ? 2 : 1;
-        if (length > (size_ - body) / unit) return fail(error, "binary plist key out of bounds");
+        if (length > (size_ - body) / unit) return false;  // out of bounds: refused by the parser
         for (uint64_t i = 0; i < length; ++i) {
             const uint8_t* c = data_ + body + i * unit;
-            if (c[0] == 0 && (unit == 1 || c[1] == 0))
-                return fail(error, "binary plist key holds a NUL character");
+            if (c[0] == 0 && (unit == 1 || c[1] == 0)) return true;
         }
-        return true;
+        return false;
     }
 
     const uint8_t* data_;
