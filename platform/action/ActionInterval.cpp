@@ -17,6 +17,13 @@ namespace {
 // loop without end inside one step; beyond this the rest of the frame is dropped.
 constexpr int kMaxRunsPerStep = 1000;
 
+// A repeat-forever has no end, so inside something that must end it would be
+// over before it began; say so, since it is easy to write and silent otherwise.
+void warnIfEndless(const FiniteTimeAction* action, const char* who) {
+    if (dynamic_cast<const RepeatForever*>(action))
+        PLATFORM_LOG_WARN("%s: a repeat-forever inside does nothing; run it on its own", who);
+}
+
 bool checkList(const std::vector<FiniteTimeAction*>& actions, const char* who) {
     for (size_t i = 0; i < actions.size(); ++i) {
         if (!actions[i]) {
@@ -24,6 +31,8 @@ bool checkList(const std::vector<FiniteTimeAction*>& actions, const char* who) {
             return false;
         }
     }
+    for (const FiniteTimeAction* a : actions)
+        warnIfEndless(a, who);
     return true;
 }
 
@@ -265,6 +274,7 @@ void Spawn::update(float progress) {
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     if (!action_detail::checkPresent(action, "Repeat::create", "action")) return nullptr;
+    warnIfEndless(action, "Repeat::create");
     return autoreleased(new Repeat(action, times));
 }
 

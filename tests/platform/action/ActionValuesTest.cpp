@@ -173,6 +173,15 @@ TEST_F(ActionTest, ReversesUndoAndClonesRunIndependently) {
     EXPECT_EQ(other->getPosition(), Point(1, 2));
 }
 
+TEST_F(ActionTest, ARepeatForeverInsideAFiniteCompositeIsReported) {
+    ScopedLogCapture log;
+    auto endless = [] { return RepeatForever::create(RotateBy::create(1, 90)); };
+    EXPECT_NE(Sequence::create({DelayTime::create(1), endless()}), nullptr);
+    EXPECT_NE(Spawn::create({endless()}), nullptr);
+    EXPECT_NE(Repeat::create(endless(), 2), nullptr);
+    EXPECT_EQ(log->countContaining("repeat-forever inside does nothing"), 3u);
+}
+
 TEST_F(ActionTest, WhatCannotBeReversedAnswersNull) {
     ScopedLogCapture log;
     EXPECT_EQ(MoveTo::create(1, Point())->reverse(), nullptr);
