@@ -1,23 +1,31 @@
 #include "platform/skeletal/AtlasTextureSource.h"
 
-#include "platform/base/Log.h"
+#include "platform/render/Texture2D.h"
+#include "platform/render/TextureCache.h"
 #include "platform/skeletal/SlotTextureRegistry.h"
 
 namespace platform {
 
 namespace {
 
-// The registry first (exact path), then the texture cache.
+// The registry first (exact path), then the texture cache. The texture's own filter
+// and wrap parameters are left alone: it may be shared with sprites, and a replaced
+// slot picture is the game's texture, not the atlas's.
 class DefaultTextureSource : public AtlasTextureSource {
 public:
     bool acquire(const std::string& path, Texture2D** texture, int* pixelWidth, int* pixelHeight) override {
-        (void)texture;
-        (void)pixelWidth;
-        (void)pixelHeight;
-        PLATFORM_LOG_ERROR("Atlas: no texture cache to load \"%s\" from", path.c_str());
-        return false;
+        Texture2D* found = _getSlotAttachmentTexture(path);
+        if (!found) found = TextureCache::getInstance()->addImage(path);  // logs a failure itself
+        if (!found) return false;
+        found->retain();
+        *texture = found;
+        *pixelWidth = found->getPixelsWide();
+        *pixelHeight = found->getPixelsHigh();
+        return true;
     }
-    void release(Texture2D* texture) override { (void)texture; }
+    void release(Texture2D* texture) override {
+        if (texture) texture->release();
+    }
 };
 
 DefaultTextureSource& defaultSource() {

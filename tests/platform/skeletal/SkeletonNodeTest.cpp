@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "platform/base/Ref.h"
+#include "platform/skeletal/Atlas.h"
+#include "platform/skeletal/Skeleton.h"
+#include "platform/skeletal/SkeletonAnimation.h"
+#include "platform/skeletal/SkeletonData.h"
+#include "platform/skeletal/SkeletonJson.h"
+
+using namespace platform;
+
+namespace {
+
+std::string fixture(const std::string& name) {
+    return std::string(SKELETAL_FIXTURES) + "/" + name;
+}
+
+// A node built on the skeleton node the way game nodes are: it extends the track
+// report and runs the runtime's handling first.
+class RecordingSkeleton : public SkeletonAnimation {
+public:
+    static RecordingSkeleton* create() {
+        auto* node = new RecordingSkeleton();
+        if (!node->initWithFile(fixture("fixture.json"), fixture("fixture.atlas"), 1)) {
+            node->release();
+            return nullptr;
+        }
+        node->autorelease();
+        return node;
+    }
+    void onAnimationStateEvent(int track, AnimationEventType type, const Event* event,
+                               int loopCount) override {
+        SkeletonAnimation::onAnimationStateEvent(track, type, event, loopCount);
+        std::string line = std::to_string(track) + ":" + std::to_string(static_cast<int>(type));
+        if (event) line += ":" + event->data->name + ":" + std::to_string(event->intValue);
+        reports.push_back(line);
+    }
+    std::vector<std::string> reports;
+};
+
+class SkeletonNodeTest : public ::testing::Test {
+protected:
+    AutoreleasePool pool_;
+};
+
+TEST_F(SkeletonNodeTest, CreatesFromFilesFromALoadedAtlasOrFromSharedData) {
+    SkeletonAnimation* fromFiles =
+        SkeletonAnimation::createWithFile(fixture("fixture.json"), fixture("fixture.atlas"));
+    ASSERT_NE(fromFiles, nullptr);
+    EXPECT_TRUE(fromFiles->ownsSkeletonData());
+    ASSERT_NE(fromFiles->getAtlas(), nullptr);
+    EXPECT_EQ(fromFiles->getSkeleton()->getBones().size(), 2u);
+    ASSERT_NE(fromFiles->findBone("root"), nullptr);
+    EXPECT_EQ(fromFiles->getAtlas()->getPages()[0]->width, 32);  // the PNG's size: the atlas names it too
+
+    auto atlas = Atlas::createFromFile(fixture("fixture.atlas"));
+    ASSERT_TRUE(atlas);
+    SkeletonAnimation* onAtlas = SkeletonAnimation::createWithFile(fixture("fixture.json"), atlas.get(), 2);
+    ASSERT_NE(onAtlas, nullptr);
+    EXPECT_EQ(onAtlas->getAtlas(), atlas.get());
+    EXPECT_FLOAT_EQ(onAtlas->getSkeletonData()->findBone("arm")->x, 8);  // scaled at load
+
+    SkeletonJson reader(*atlas);
+    auto shared = reader.readSkeletonDataFile(fixture("fixture.json"));
+    ASSERT_TRUE(shared);
+    SkeletonAnimation* first = SkeletonAnimation::createWithData(shared.get());
+    SkeletonAnimation* second = SkeletonAnimation::createWithData(shared.get());
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(first->ownsSkeletonData());
+    EXPECT_EQ(first->getSkeletonData(), second->getSkeletonData());
+    first->retain();
+    second->retain();
+    pool_.drain();
+    first->release();  // the other node keeps working on the shared data
+    second->setAnimation(0, "wave", true);
+    second->update(0.25f);
+    EXPECT_NEAR(second->findBone("arm")->rotation, 75, 1e-3);
+    second->release();
+    pool_.drain();  // nodes go before the data and atlas they were made on
+}
+
+TEST_F(SkeletonNodeTest, MissingOrMalformedFilesAnswerNull) {
+    ScopedLogCapture log;
+    EXPECT_EQ(SkeletonAnimation::createWithFile(fixture("fixture.json"), fixture("missing.atlas")), nullptr);
+    EXPECT_EQ(SkeletonAnimation::createWithFile(fixture("missing.json"), fixture("fixture.atlas")), nullptr);
+    EXPECT_EQ(SkeletonAnimation::createWithFile(fixture("fixture.atlas"), fixture("fixture.atlas")), nullptr);
+    EXPECT_EQ(SkeletonAnimation::createWithFile(fixture("fixture.json"), static_cast<Atlas*>(nullptr)),
+              nullptr);
+    EXPECT_EQ(SkeletonAnimation::createWithData(nullptr), nullptr);
+    EXPECT_GE(log.sink().count(), 5u);
+}
+
+TEST_F(SkeletonNodeTest, UpdateAdvancesTheStateAndReportsThroughTheOverride) {
+    RecordingSkeleton* node = RecordingSkeleton::create();
+    ASSERT_NE(node, nullptr);
+    std::vector<int> heard;
+    node->setTrackListener([&](SkeletonAnimation* n, int, AnimationEventType type, const Event*, int) {
+        EXPECT_EQ(n, node);
+        heard.push_back(static_cast<int>(type));
+    });
+    ASSERT_TRUE(node->setMix("wave", "jump", 0.1f));
+    EXPECT_FALSE(node->setMix("wave", "nap", 0.1f));
+    node->setAnimation(0, "wave", false);
+    node->addAnimation(0, "jump", false, 0);
+    node->update(0.3f);
+    EXPECT_NEAR(node->findBone("arm")->rotation, 30 + 54, 1e-3);
+    EXPECT_NEAR(node->findBone("arm")->getWorldRotation(), 84, 1e-3) << "world transforms follow the pose";
+    node->update(0.7f);  // jump starts at 0.9: wave's end less the 0.1 mix
+    ASSERT_NE(node->getCurrent(0), nullptr);
+    EXPECT_EQ(node->getCurrent(0)->getAnimationName(), "jump");
+    EXPECT_EQ(node->getTrackCount(), 1);
+    node->clearTracks();
+    EXPECT_EQ(node->reports,
+              (std::vector<std::string>{"0:0", "0:3:step:1", "0:3:step:2", "0:2", "0:1", "0:0", "0:1"}));
+    EXPECT_EQ(heard, (std::vector<int>{0, 3, 3, 2, 1, 0, 1})) << "the runtime's own handling ran first";
+    EXPECT_EQ(node->findAnimation("nap"), nullptr);
+}
+
+TEST_F(SkeletonNodeTest, BoundingBoxCoversTheShownAttachmentsInParentSpace) {
+    SkeletonAnimation* node =
+        SkeletonAnimation::createWithFile(fixture("fixture.json"), fixture("fixture.atlas"));
+    ASSERT_NE(node, nullptr);
+    node->setPosition(100, 50);
+    node->setScale(2);
+    Rect all = node->boundingBox();
+    // Body (-8, 0)-(8, 16), arm and hand turned 30 degrees about (4, 6): up to (21.588, 18.464).
+    EXPECT_NEAR(all.getMinX(), 100 - 16, 1e-3);
+    EXPECT_NEAR(all.getMinY(), 50, 1e-3);
+    EXPECT_NEAR(all.getMaxX(), 100 + 2 * 21.588457f, 1e-3);
+    EXPECT_NEAR(all.getMaxY(), 50 + 2 * 18.464102f, 1e-3);
+
+    ASSERT_TRUE(node->setAttachment("arm", ""));
+    ASSERT_TRUE(node->setAttachment("hand", ""));
+    Rect body = node->boundingBox();
+    EXPECT_NEAR(body.origin.x, 84, 1e-3);
+    EXPECT_NEAR(body.origin.y, 50, 1e-3);
+    EXPECT_NEAR(body.size.width, 32, 1e-3);
+    EXPECT_NEAR(body.size.height, 32, 1e-3);
+
+    ASSERT_TRUE(node->setAttachment("body", ""));
+    EXPECT_EQ(node->boundingBox(), Rect(100, 50, 0, 0));
+
+    node->setSlotsToSetupPose();
+    ASSERT_TRUE(node->setSkin("big"));
+    EXPECT_GT(node->boundingBox().size.height, all.size.height);
+    EXPECT_FALSE(node->setSkin("tiny"));
+}
+
+}  // namespace
