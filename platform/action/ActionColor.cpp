@@ -71,11 +71,6 @@ FadeTo* FadeOut::reverse() const {
     return FadeIn::create(duration_);
 }
 
-void FadeOut::startWithTarget(Node* target) {
-    FadeTo::startWithTarget(target);
-    start_ = 255;
-}
-
 // ---- tints
 
 TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue) {

@@ -1,6 +1,7 @@
 // Interval actions on a node's opacity and colour. Fade-in always runs from fully
-// transparent to opaque and fade-out from opaque to transparent (so "show, then
-// fade in" never flashes); fade-to and the tints start from the current value.
+// transparent to opaque, so a node just made or just shown appears gradually;
+// fade-out, fade-to and the tints start from the current value (a half-faded node
+// never jumps back to opaque before it goes).
 #pragma once
 
 #include <cstdint>
@@ -39,7 +40,6 @@ public:
     static FadeOut* create(float duration);
     FadeOut* clone() const override;
     FadeTo* reverse() const override;  // a FadeIn
-    void startWithTarget(Node* target) override;
 
 private:
     explicit FadeOut(float duration) : FadeTo(duration, 0) {}

@@ -70,7 +70,7 @@ TEST_F(ActionTest, ByActionsStartFromWhereTheNodeIsWhenTheyStart) {
     EXPECT_EQ(node->getScaleY(), 1.0f);
 }
 
-TEST_F(ActionTest, FadeInAndOutGoTheWholeWayFadeToStartsFromNow) {
+TEST_F(ActionTest, FadeInStartsTransparentFadeOutAndFadeToStartFromNow) {
     node->setOpacity(200);
     run(FadeIn::create(1.0f));
     step(0.5f);
@@ -81,7 +81,7 @@ TEST_F(ActionTest, FadeInAndOutGoTheWholeWayFadeToStartsFromNow) {
     node->setOpacity(100);
     run(FadeOut::create(1.0f));
     step(0.25f);
-    EXPECT_EQ(node->getOpacity(), 191);
+    EXPECT_EQ(node->getOpacity(), 75);  // from 100, not from opaque
     step(0.75f);
     EXPECT_EQ(node->getOpacity(), 0);
 
