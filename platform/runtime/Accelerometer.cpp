@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
+#include "platform/base/Log.h"
 #include "platform/base/Ref.h"
 
 namespace platform {
@@ -57,6 +59,10 @@ void Accelerometer::sweep() {
 }
 
 void Accelerometer::update(double x, double y, double z, double timestamp) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || !std::isfinite(timestamp)) {
+        PLATFORM_LOG_WARN("Accelerometer: a reading with a non-finite value; dropped");
+        return;
+    }
     last_ = Acceleration{x, y, z, timestamp};
     const Acceleration reading = last_;
     size_t count = delegates_.size();

@@ -9,8 +9,9 @@
 namespace platform {
 
 NotificationCenter* NotificationCenter::getInstance() {
-    static NotificationCenter center;
-    return &center;
+    // Never destroyed: objects dying during program teardown still reach it.
+    static NotificationCenter* center = new NotificationCenter();
+    return center;
 }
 
 void NotificationCenter::addObserver(Ref* observer, SEL_Notification selector, const std::string& name,
@@ -22,6 +23,10 @@ void NotificationCenter::addObserver(Ref* observer, SEL_Notification selector, c
         return;
     }
     if (hasObserver(observer, name)) return;
+    if (!hooked_) {
+        Ref::addDeathHook(&NotificationCenter::onRefDeath);
+        hooked_ = true;
+    }
     observers_.push_back({observer, selector, name, object, false});
 }
 
@@ -60,6 +65,21 @@ void NotificationCenter::sweep() {
     observers_.erase(
         std::remove_if(observers_.begin(), observers_.end(), [](const Observer& o) { return o.removed; }),
         observers_.end());
+}
+
+void NotificationCenter::onRefDeath(Ref* dying) {
+    getInstance()->forget(dying);
+}
+
+void NotificationCenter::forget(Ref* dying) {
+    bool any = false;
+    for (Observer& o : observers_) {
+        if (!o.removed && (o.target == dying || o.object == dying)) {
+            o.removed = true;
+            any = true;
+        }
+    }
+    if (any && depth_ == 0) sweep();
 }
 
 void NotificationCenter::postNotification(const std::string& name) {

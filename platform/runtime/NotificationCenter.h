@@ -1,6 +1,7 @@
 // Named broadcast messages: observers register a member function under a name
-// and receive the object each post carries. Observers are not retained; remove
-// them before they die. Changes made during a post apply to later posts.
+// and receive the object each post carries. Observers are not retained; one that
+// dies is forgotten (so is an observation filtered on an object that dies).
+// Changes made during a post apply to later posts.
 #pragma once
 
 #include <string>
@@ -35,9 +36,12 @@ private:
         bool removed;
     };
     void sweep();
+    void forget(Ref* dying);
+    static void onRefDeath(Ref* dying);
 
     std::vector<Observer> observers_;
     int depth_ = 0;
+    bool hooked_ = false;
 };
 
 }  // namespace platform

@@ -346,6 +346,12 @@ void TouchDispatcher::handleHostTouches(TouchPhase phase, int count, const int* 
             continue;
         }
         Point location = toDesign(xs[i], ys[i]);
+        if (!std::isfinite(location.x) || !std::isfinite(location.y)) {
+            // A view with a zero frame has no scale to convert with.
+            PLATFORM_LOG_WARN("TouchDispatcher: touch %d %s does not map to a design point; dropped", ids[i],
+                              phaseName(phase));
+            continue;
+        }
         auto it = active_.find(ids[i]);
         if (phase == TouchPhase::Began) {
             if (it != active_.end()) {

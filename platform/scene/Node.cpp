@@ -294,6 +294,11 @@ void Node::sortAllChildren() {
 
 void Node::onEnter() {
     forEachChildSafely(children_, [](Node* child) { child->onEnter(); });
+    // A child added while its siblings were entering missed the walk above
+    // (this node was not running yet, so addChild did not enter it).
+    forEachChildSafely(children_, [](Node* child) {
+        if (!child->isRunning()) child->onEnter();
+    });
     resumeSchedulerAndActions();
     running_ = true;
 }

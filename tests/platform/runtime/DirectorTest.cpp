@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -363,6 +364,15 @@ TEST(KeypadAndAccelerometer, DeliverToEveryoneRegisteredAndToleratesRemovalDurin
     EXPECT_EQ(g_log, (Log{"a.tilt5", "b.tilt5"}));
     EXPECT_EQ(b.last.y, -0.2);
     EXPECT_EQ(b.last.timestamp, 12.5);
+
+    // A broken reading from the device is dropped with a log line.
+    ScopedLogCapture log;
+    g_log.clear();
+    accel.update(std::nan(""), 0, 0, 13);
+    accel.update(0, 0, HUGE_VAL, 13);
+    EXPECT_TRUE(g_log.empty());
+    EXPECT_EQ(log->count(), 2u);
+    EXPECT_EQ(accel.lastReading().timestamp, 12.5);
 }
 
 TEST(KeypadAndAccelerometer, RemovingTheNextListenerDuringAKeySkipsIt) {
@@ -424,6 +434,23 @@ TEST(NotificationCenterTest, PostsReachObserversByNameAndObject) {
     EXPECT_EQ(filtered.received.size(), 1u);
     EXPECT_FALSE(center->hasObserver(&any, "evt"));
     EXPECT_EQ(center->removeAllObservers(&other), 1u);
+    center->removeEverything();
+}
+
+TEST(NotificationCenterTest, ObserversAndFilterObjectsThatDieAreForgotten) {
+    AutoreleasePool pool;
+    NotificationCenter* center = NotificationCenter::getInstance();
+    Observer* doomed = new Observer();
+    Observer survivor;
+    Scene* filter = Scene::create();
+    filter->retain();
+    center->addObserver(doomed, static_cast<SEL_Notification>(&Observer::onEvent), "evt", nullptr);
+    center->addObserver(&survivor, static_cast<SEL_Notification>(&Observer::onEvent), "evt", filter);
+    doomed->release();  // without removing itself
+    filter->release();
+    pool.drain();
+    center->postNotification("evt");  // would call into freed memory
+    EXPECT_FALSE(center->hasObserver(&survivor, "evt"));
     center->removeEverything();
 }
 

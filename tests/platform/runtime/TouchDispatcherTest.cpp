@@ -331,6 +331,14 @@ TEST_F(HostTouchTest, BadHostInputIsIgnoredWithALogLine) {
     dispatcher_.handleTouchesBegin(1, ids, xs, xs);  // began twice: the second is ignored
     EXPECT_EQ(g_log, (Log{"r.began1"}));
     dispatcher_.handleTouchesEnd(1, ids, xs, xs);
+
+    // A window of no size has no scale to convert pixels with.
+    Director::getInstance()->getOpenGLView()->setFrameSize(0, 0);
+    log.sink().clear();
+    g_log.clear();
+    dispatcher_.handleTouchesBegin(1, ids, xs, xs);
+    EXPECT_TRUE(g_log.empty());
+    EXPECT_EQ(log->count(), 1u);
 }
 
 }  // namespace

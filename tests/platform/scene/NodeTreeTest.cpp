@@ -148,6 +148,29 @@ TEST_F(NodeTreeTest, LifecycleHooksReachEveryDescendantParentFirstOnEnter) {
     EXPECT_FALSE(child->getChildren()[0]->isRunning());
 }
 
+TEST_F(NodeTreeTest, ChildAddedWhileSiblingsEnterIsEnteredOnce) {
+    class Spawner : public Node {
+    public:
+        static Spawner* create() {
+            Spawner* s = new Spawner();
+            s->autorelease();
+            return s;
+        }
+        void onEnter() override {
+            Node::onEnter();
+            if (getParent()->getChildrenCount() == 1) getParent()->addChild(RecordingNode::create("late"));
+        }
+    };
+    RecordingNode* root = RecordingNode::create("root");
+    root->addChild(Spawner::create());
+    g_events.clear();
+    root->onEnter();
+    root->onEnterTransitionDidFinish();
+    EXPECT_EQ(g_events, (Events{"root.enter", "late.enter", "root.enterDone", "late.enterDone"}));
+    EXPECT_TRUE(root->getChildren()[1]->isRunning());
+    root->onExit();
+}
+
 TEST_F(NodeTreeTest, AddingToARunningParentEntersTheChild) {
     RecordingNode* root = RecordingNode::create("root");
     root->onEnter();
