@@ -258,6 +258,24 @@ TEST_F(SdlMixerAudioEngineTest, MusicWithoutLoopEndsAndLoopedMusicGoesOn) {
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
 }
 
+TEST_F(SdlMixerAudioEngineTest, PlayingAfterAPauseIsHeard) {
+    // Muting pauses; unmuting after the track changed plays the new one: it must not stay paused.
+    ASSERT_TRUE(audio.playBackgroundMusic("tone.mp3", true));
+    audio.pauseBackgroundMusic();
+    ASSERT_TRUE(audio.playBackgroundMusic("tone.ogg", true));
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    audio.pauseBackgroundMusic();
+    ASSERT_TRUE(audio.playBackgroundMusic("tone.ogg", true));
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying()) << "the same track again";
+
+    unsigned before = audio.playEffect("sound/long.wav", true);
+    audio.pauseAllEffects();
+    unsigned after = audio.playEffect("sound/long.wav", true);
+    EXPECT_TRUE(audio.isEffectPaused(before));
+    EXPECT_TRUE(audio.isEffectPlaying(after));
+    EXPECT_FALSE(audio.isEffectPaused(after));
+}
+
 TEST_F(SdlMixerAudioEngineTest, VolumesAreClampedAndKeptAcrossAReopen) {
     struct Case {
         float given, kept;
