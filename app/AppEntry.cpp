@@ -26,6 +26,10 @@ void resetAppEntryForTests() {
 }
 
 extern "C" void velmoraRenderSurfaceCreated(int widthPixels, int heightPixels) {
+    if (widthPixels <= 0 || heightPixels <= 0) {
+        qzLog("velmoraRenderSurfaceCreated", "surface without pixels, ignored; width", widthPixels);
+        return;
+    }
     platform::Director* director = platform::Director::getInstance();
     if (!director->getOpenGLView()) {
         platform::GLView* view = s_hostView;

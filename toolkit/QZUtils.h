@@ -18,6 +18,7 @@ class Scene;
 class TransitionScene;
 class FiniteTimeAction;
 class Value;
+class ValueDict;
 }  // namespace platform
 
 // 0 centred (the letterbox margin once), 1 pinned to the start edge (no margin),
@@ -144,6 +145,8 @@ public:
     // ---- bezier paths: one curve per entry of "curves"; empty (and a log line) on bad files
     static std::vector<QZBezierCurve> readBezierActionPlist(const char* file, float segmentDuration,
                                                             bool closed);
+    static std::vector<QZBezierCurve> readBezierActionDict(const platform::ValueDict& dict,
+                                                           float segmentDuration, bool closed);
 
     // ---- device facts, from the device type the host reports
     static std::string getDeviceType();

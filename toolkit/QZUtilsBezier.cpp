@@ -43,6 +43,11 @@ std::vector<QZBezierCurve> QZUtils::readBezierActionPlist(const char* file, floa
     if (!file) return refuse("no file");
     platform::ValueDict dict;
     if (!platform::PlistReader::readDictionary(file, dict)) return refuse("cannot read the file");
+    return readBezierActionDict(dict, segmentDuration, closed);
+}
+
+std::vector<QZBezierCurve> QZUtils::readBezierActionDict(const platform::ValueDict& dict,
+                                                         float segmentDuration, bool closed) {
     const platform::ValueArray* pointTexts = dict.getArray("points");
     const platform::ValueArray* curveTexts = dict.getArray("curves");
     if (!pointTexts || !curveTexts) return refuse("missing points or curves");

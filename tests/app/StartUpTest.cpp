@@ -43,6 +43,18 @@ TEST_F(AppTest, VisibleWidthGivesTheCornerScale) {
     }
 }
 
+TEST_F(AppTest, SurfaceWithoutPixelsIsIgnored) {
+    platform::ScopedLogCapture log;
+    for (auto size : {std::pair<int, int>{0, 1024}, {768, -1}})
+        velmoraRenderSurfaceCreated(size.first, size.second);
+    EXPECT_EQ(GameApplication::getInstance(), nullptr);
+    EXPECT_EQ(platform::Director::getInstance()->getOpenGLView(), nullptr);
+    EXPECT_EQ(host_.count(), 0u);
+    EXPECT_EQ(log->countContaining("surface without pixels"), 2u);
+    velmoraRenderSurfaceCreated(768, 1024);  // a real one later still starts the game
+    EXPECT_NE(GameApplication::getInstance(), nullptr);
+}
+
 platform::Scene* s_builtNext = nullptr;
 platform::Scene* buildNext() {
     s_builtNext = platform::Scene::create();
