@@ -199,10 +199,12 @@ void Director::stepFrame(float dt) {
         actionManager_->update(dt);
         scheduler_->update(dt);
     }
+    lastFrameDrawCalls_ = 0;
     if (renderer_ && !endPending_) {
         renderer_->beginFrame();
         if (runningScene_) runningScene_->visit(renderer_, AffineTransform::identity());
         renderer_->endFrame();
+        lastFrameDrawCalls_ = renderer_->getDrawCallCount();
     }
     inFrame_ = false;
     if (endPending_) purge();

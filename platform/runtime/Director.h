@@ -61,6 +61,7 @@ public:
     void stepFrame(float dt);
     void mainLoop();
     uint64_t getTotalFrames() const { return totalFrames_; }
+    unsigned getLastFrameDrawCalls() const { return lastFrameDrawCalls_; }  // 0 without a renderer
     float getDeltaTime() const { return deltaTime_; }
 
     // ---- shared managers, owned by the director
@@ -96,6 +97,7 @@ private:
     bool inFrame_ = false;
     uint64_t totalFrames_ = 0;
     float deltaTime_ = 0;
+    unsigned lastFrameDrawCalls_ = 0;
     int64_t lastFrameMicros_ = -1;  // -1: the next mainLoop step is zero
 
     std::unique_ptr<Scheduler> scheduler_;

@@ -72,7 +72,7 @@ class CountingRenderer : public Renderer {
 public:
     void beginFrame() override { ++begun; }
     void endFrame() override { ++ended; }
-    unsigned getDrawCallCount() const override { return 0; }
+    unsigned getDrawCallCount() const override { return static_cast<unsigned>(begun) * 2; }
     int begun = 0;
     int ended = 0;
 };
@@ -300,6 +300,7 @@ TEST_F(DirectorTest, RendererFramesWrapTheRunningScene) {
     EXPECT_EQ(renderer.begun, 3);
     EXPECT_EQ(renderer.ended, 3);
     EXPECT_EQ(a->draws, 3);
+    EXPECT_EQ(director_->getLastFrameDrawCalls(), 6u);  // what the renderer counted in the last frame
 }
 
 TEST_F(DirectorTest, FrameDrainsTheAutoreleasePool) {
