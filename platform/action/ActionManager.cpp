@@ -11,11 +11,13 @@
 namespace platform {
 
 // Targets are kept in the order their first action arrived, each with its actions
-// in the order added. While a frame is being stepped nothing is erased or
-// released: a removed action leaves a hole, a removed target is marked dead, and
-// what they held is released once the step is over. That is what makes it safe
-// for an action to stop itself, its siblings, or its target's whole list (and
-// for its target to lose its last other owner) in the middle of its own step.
+// in the order added. While a frame is being stepped nothing is erased: a removed
+// action leaves a hole and a removed target is marked dead. Nothing is released
+// and no entry is deleted until the outermost manager call returns, because a
+// stopped action may run code (a callback, a destructor) that calls the manager
+// again while the outer call still holds its entry or its action. That is what
+// makes it safe for an action to stop itself, its siblings or its target's whole
+// list, and for its target to lose its last other owner, in its own step.
 struct ActionManager::State {
     struct Entry {
         Node* target = nullptr;        // retained
@@ -31,7 +33,9 @@ struct ActionManager::State {
     std::vector<Ref*> pendingRelease;
     size_t deadEntries = 0;
     unsigned runningActions = 0;
+    unsigned depth = 0;  // manager calls in progress, nested ones included
     bool updating = false;
+    bool anyHoles = false;
     bool flushing = false;
 
     Entry* find(const Node* target) const {
@@ -46,6 +50,7 @@ struct ActionManager::State {
         if (updating) {
             e->actions[index] = nullptr;
             e->holes = true;
+            anyHoles = true;
         } else {
             e->actions.erase(e->actions.begin() + static_cast<std::ptrdiff_t>(index));
         }
@@ -77,34 +82,38 @@ struct ActionManager::State {
         if (!e->dead && e->live == 0) markDead(e);
     }
 
-    void compact() {
-        if (updating) return;
-        for (Entry* e : entries) {
-            if (!e->holes) continue;
-            e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
-            e->holes = false;
+    // Only when no manager call is in progress: fills the holes and deletes dead
+    // entries (all of them when `always`, else only once they are many, so that
+    // removing many targets one by one stays linear), then releases what was queued.
+    void settle(bool always) {
+        if (depth != 0 || updating) return;
+        if (anyHoles) {
+            for (Entry* e : entries) {
+                if (!e->holes) continue;
+                e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr),
+                                 e->actions.end());
+                e->holes = false;
+            }
+            anyHoles = false;
         }
-        if (deadEntries == 0) return;
-        size_t kept = 0;
-        for (Entry* e : entries) {
-            if (e->dead)
-                delete e;
-            else
-                entries[kept++] = e;
+        if (deadEntries > 0 && (always || (deadEntries > 16 && deadEntries * 2 > entries.size()))) {
+            size_t kept = 0;
+            for (Entry* e : entries) {
+                if (e->dead)
+                    delete e;
+                else
+                    entries[kept++] = e;
+            }
+            entries.resize(kept);
+            deadEntries = 0;
         }
-        entries.resize(kept);
-        deadEntries = 0;
+        flush();
     }
 
-    // Compacts now and then outside a step, so removing many targets stays linear.
-    void compactIfWorthIt() {
-        if (!updating && deadEntries > 16 && deadEntries * 2 > entries.size()) compact();
-    }
-
-    // Releases what was queued. Releasing may run destructors that call back into
-    // the manager; those calls queue more and this loop releases that too.
+    // Releasing may run destructors that call back into the manager; those calls
+    // queue more and this loop releases that too.
     void flush() {
-        if (updating || flushing) return;
+        if (flushing) return;
         flushing = true;
         while (!pendingRelease.empty()) {
             std::vector<Ref*> batch;
@@ -114,14 +123,29 @@ struct ActionManager::State {
         }
         flushing = false;
     }
+
+    // Marks a manager call in progress; the outermost one settles the state on return.
+    class Busy {
+    public:
+        explicit Busy(State& s, bool always = false) : s_(s), always_(always) { ++s_.depth; }
+        ~Busy() {
+            --s_.depth;
+            s_.settle(always_);
+        }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        State& s_;
+        bool always_;
+    };
 };
 
 ActionManager::ActionManager() : state_(std::make_unique<State>()) {}
 
 ActionManager::~ActionManager() {
     removeAllActions();
-    state_->compact();
-    state_->flush();
+    state_->settle(true);
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -134,6 +158,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     State& s = *state_;
+    State::Busy busy(s);
     State::Entry* e = s.find(target);
     if (!e) {
         e = new State::Entry();
@@ -152,32 +177,29 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 
 void ActionManager::removeAllActions() {
     State& s = *state_;
-    // Copy: stopping actions may add targets.
+    State::Busy busy(s, true);
+    // A copy: stopping actions may add targets. Entries are not deleted meanwhile.
     std::vector<State::Entry*> entries = s.entries;
     for (State::Entry* e : entries)
         if (!e->dead) s.removeAllFrom(e);
-    s.compact();
-    s.flush();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     State& s = *state_;
+    State::Busy busy(s);
     if (State::Entry* e = s.find(target)) s.removeAllFrom(e);
-    s.compactIfWorthIt();
-    s.flush();
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
     State& s = *state_;
+    State::Busy busy(s);
     State::Entry* e = s.find(action->getOriginalTarget());
     if (!e) return;
     auto it = std::find(e->actions.begin(), e->actions.end(), action);
     if (it == e->actions.end()) return;
     s.removeAt(e, static_cast<size_t>(it - e->actions.begin()));
     s.dropIfEmpty(e);
-    s.compactIfWorthIt();
-    s.flush();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -186,6 +208,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
         return;
     }
     State& s = *state_;
+    State::Busy busy(s);
     State::Entry* e = s.find(target);
     if (!e) return;
     for (size_t i = 0; i < e->actions.size(); ++i) {
@@ -196,8 +219,6 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
         }
     }
     s.dropIfEmpty(e);
-    s.compactIfWorthIt();
-    s.flush();
 }
 
 Action* ActionManager::getActionByTag(int tag, Node* target) const {
@@ -238,6 +259,7 @@ void ActionManager::update(float dt) {
         return;
     }
     if (!(dt >= 0)) dt = 0;  // a clock going backwards or a NaN must not run time backwards
+    State::Busy busy(s, true);
     s.updating = true;
     // Targets and actions added during the step first run on the next one.
     const size_t targetCount = s.entries.size();
@@ -255,8 +277,6 @@ void ActionManager::update(float dt) {
         s.dropIfEmpty(e);
     }
     s.updating = false;
-    s.compact();
-    s.flush();
 }
 
 }  // namespace platform

@@ -348,3 +348,25 @@ TEST_F(ActionTest, ANodesOwnActionCallsReachItsManagerAndWaitForTheNodeToEnter) 
     EXPECT_EQ(manager.numberOfRunningActions(), 0u);
     node->onExit();
 }
+
+TEST_F(ActionTest, AStopThatCallsBackIntoTheManagerWhileEverythingIsCleared) {
+    // The first action's stop clears forty other targets one by one and starts a
+    // new action: the outer clear must neither read a freed entry nor free the
+    // action whose stop is running.
+    Probe* first = Probe::create(10);
+    run(first);
+    std::vector<Node*> others;
+    for (int i = 0; i < 40; ++i) {
+        others.push_back(CountedNode::create(&deaths));
+        run(Probe::create(10), others.back());
+    }
+    first->onStop = [&] {
+        for (Node* n : others)
+            manager.removeAllActionsFromTarget(n);
+        run(Probe::create(1), others[0]);
+    };
+    pool.drain();
+    manager.removeAllActions();
+    EXPECT_EQ(manager.numberOfRunningActions(), 1u);  // the one started during the clear
+    EXPECT_EQ(deaths, 39);
+}

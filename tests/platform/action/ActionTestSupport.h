@@ -32,7 +32,7 @@ private:
     int* deaths_;
 };
 
-// Records the progress of every update; `onUpdate` runs inside update.
+// Records the progress of every update; `onUpdate` runs inside update, `onStop` in stop.
 class Probe : public platform::ActionInterval {
 public:
     static Probe* create(float duration) {
@@ -45,8 +45,13 @@ public:
         progress_.push_back(progress);
         if (onUpdate) onUpdate(progress);
     }
+    void stop() override {
+        ActionInterval::stop();
+        if (onStop) onStop();
+    }
     const std::vector<float>& progress() const { return progress_; }
     std::function<void(float)> onUpdate;
+    std::function<void()> onStop;
 
 private:
     explicit Probe(float duration) : ActionInterval(duration) {}
