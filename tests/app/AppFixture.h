@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/AppEntry.h"
 #include "app/GameApplication.h"
 #include "app/ScreenScale.h"
@@ -25,11 +27,10 @@
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        settingsPath_ =
-            (std::filesystem::temp_directory_path() /
-             ("velmora-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-              ".plist"))
-                .string();
+        settingsPath_ = (std::filesystem::temp_directory_path() /
+                         ("velmora-app-" + std::to_string(::getpid()) + "-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".plist"))
+                            .string();
         std::filesystem::remove(settingsPath_);
         platform::Clock::useManual(1000000);
         platform::AudioEngine::setShared(&audio_);

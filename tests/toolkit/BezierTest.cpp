@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/action/ActionInstant.h"
 #include "platform/action/ActionMotion.h"
 #include "platform/base/Log.h"
@@ -77,7 +79,8 @@ TEST_F(BezierPaths, ClosedCurvesEndWithASegmentBackToTheFirstPoint) {
 class BadBezierFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / "velmora-toolkit-bezier";
+        dir_ =
+            std::filesystem::temp_directory_path() / ("velmora-toolkit-bezier-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/base/Log.h"
 #include "platform/data/UserDefault.h"
 #include "platform/host/HostChannel.h"
@@ -17,8 +19,9 @@ using Kind = platform::RecordingHostChannel::Kind;
 class HostRequests : public ::testing::Test {
 protected:
     void SetUp() override {
-        settingsPath_ =
-            (std::filesystem::temp_directory_path() / "velmora-toolkit-host-settings.plist").string();
+        settingsPath_ = (std::filesystem::temp_directory_path() /
+                         ("velmora-toolkit-host-" + std::to_string(::getpid()) + ".plist"))
+                            .string();
         std::filesystem::remove(settingsPath_);
         platform::UserDefault::resetForTests();
         platform::UserDefault::getInstance()->setFilePathForTests(settingsPath_);

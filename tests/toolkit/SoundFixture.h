@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <string>
+
+#include <unistd.h>
 #include <vector>
 
 #include "platform/audio/AudioEngine.h"
@@ -15,11 +17,10 @@
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        settingsPath_ =
-            (std::filesystem::temp_directory_path() /
-             ("velmora-sound-" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".plist"))
-                .string();
+        settingsPath_ = (std::filesystem::temp_directory_path() /
+                         ("velmora-sound-" + std::to_string(::getpid()) + "-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".plist"))
+                            .string();
         std::filesystem::remove(settingsPath_);
         platform::UserDefault::resetForTests();
         platform::UserDefault::getInstance()->setFilePathForTests(settingsPath_);
