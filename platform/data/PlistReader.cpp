@@ -9,6 +9,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/data/FileUtils.h"
+#include "platform/data/PlistPrecheck.h"
 #include "platform/data/PlistText.h"
 
 namespace platform {
@@ -132,98 +133,6 @@ bool toValue(plist_t node, int depth, Value& out, std::string& error) {
     }
 }
 
-// libplist aborts the whole program when it hands out a dictionary key that holds
-// a NUL byte, and a binary plist can carry such a key. So before parsing, every
-// key object of a binary plist is checked here, and a file with a NUL in a key
-// (or without a sound trailer) is refused as malformed.
-class BinaryKeyCheck {
-public:
-    BinaryKeyCheck(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-
-    bool run(std::string& error) {
-        if (size_ < 8 + 32) return fail(error, "binary plist too short");
-        const uint8_t* trailer = data_ + size_ - 32;
-        offsetSize_ = trailer[6];
-        refSize_ = trailer[7];
-        uint64_t count = bigEndian(trailer + 8, 8);
-        uint64_t tableOffset = bigEndian(trailer + 24, 8);
-        if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8)
-            return fail(error, "binary plist with bad integer sizes");
-        if (tableOffset < 8 || tableOffset > size_ - 32 || count > (size_ - 32 - tableOffset) / offsetSize_)
-            return fail(error, "binary plist offset table out of bounds");
-        table_ = data_ + tableOffset;
-        count_ = count;
-        checkedKeys_.assign(static_cast<size_t>(count), 0);
-        // Objects this walk cannot follow are skipped: if the parser ever reaches
-        // them it refuses them on its own bounds checks. Only a NUL in a key is fatal.
-        for (uint64_t i = 0; i < count_; ++i) {
-            uint64_t at = 0;
-            if (!objectAt(i, at) || (data_[at] >> 4) != 0xD) continue;  // only dictionaries have keys
-            uint64_t entries = 0, body = 0;
-            if (!lengthOf(at, entries, body) || entries > (size_ - body) / refSize_) continue;
-            for (uint64_t k = 0; k < entries; ++k) {
-                uint64_t key = bigEndian(data_ + body + k * refSize_, refSize_);
-                if (key >= count_ || checkedKeys_[static_cast<size_t>(key)]) continue;
-                checkedKeys_[static_cast<size_t>(key)] = 1;
-                if (keyHoldsNul(key)) return fail(error, "binary plist key holds a NUL character");
-            }
-        }
-        return true;
-    }
-
-private:
-    static uint64_t bigEndian(const uint8_t* p, unsigned n) {
-        uint64_t v = 0;
-        for (unsigned i = 0; i < n; ++i)
-            v = (v << 8) | p[i];
-        return v;
-    }
-    static bool fail(std::string& error, const char* why) {
-        error = why;
-        return false;
-    }
-    // The offset of object `index`, anywhere before the trailer.
-    bool objectAt(uint64_t index, uint64_t& at) const {
-        at = bigEndian(table_ + index * offsetSize_, offsetSize_);
-        return at >= 8 && at < size_ - 32;
-    }
-    // Element count of the object at `at` and where its contents begin.
-    bool lengthOf(uint64_t at, uint64_t& length, uint64_t& body) const {
-        unsigned low = data_[at] & 0x0F;
-        body = at + 1;
-        if (low != 0x0F) {
-            length = low;
-            return true;
-        }
-        if (body >= size_ || (data_[body] >> 4) != 0x1) return false;
-        unsigned bytes = 1u << (data_[body] & 0x0F);
-        if (bytes > 8 || body + 1 + bytes > size_) return false;
-        length = bigEndian(data_ + body + 1, bytes);
-        body += 1 + bytes;
-        return true;
-    }
-    bool keyHoldsNul(uint64_t index) const {
-        uint64_t at = 0, length = 0, body = 0;
-        if (!objectAt(index, at) || !lengthOf(at, length, body)) return false;
-        unsigned type = data_[at] >> 4;
-        if (type != 0x5 && type != 0x6) return false;  // not text: the parser refuses it itself
-        uint64_t unit = type == 0x6 ? 2 : 1;
-        if (length > (size_ - body) / unit) return false;  // out of bounds: refused by the parser
-        for (uint64_t i = 0; i < length; ++i) {
-            const uint8_t* c = data_ + body + i * unit;
-            if (c[0] == 0 && (unit == 1 || c[1] == 0)) return true;
-        }
-        return false;
-    }
-
-    const uint8_t* data_;
-    size_t size_;
-    const uint8_t* table_ = nullptr;
-    uint64_t count_ = 0;
-    unsigned offsetSize_ = 0, refSize_ = 0;
-    std::vector<uint8_t> checkedKeys_;
-};
-
 bool report(const char* function, const std::string& what, const std::string& reason, std::string* error) {
     if (error)
         *error = reason;
@@ -244,11 +153,12 @@ Value parse(const uint8_t* data, size_t size, std::string& error) {
     plist_t root = nullptr;
     static const char kBinaryMagic[] = "bplist00";
     if (size >= 8 && std::memcmp(data, kBinaryMagic, 8) == 0) {
-        if (!BinaryKeyCheck(data, size).run(error)) return Value();
+        if (!precheckBinaryPlist(data, size, PlistReader::kMaxDepth, error)) return Value();
         plist_from_bin(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size), &root);
     } else {
         // Our own copy ends with a NUL, whatever the parser assumes about its input.
         std::string text(reinterpret_cast<const char*>(data), size);
+        if (!precheckXmlPlist(text, PlistReader::kMaxDepth, error)) return Value();
         plist_from_xml(text.c_str(), static_cast<uint32_t>(text.size()), &root);
     }
     PlistPtr owned(root);

@@ -136,6 +136,41 @@ std::string binaryWithNulKey() {
     return std::string(bytes, sizeof bytes - 1);
 }
 
+// Arrays of one element nested `depth` deep around a boolean, in binary form.
+std::string binaryNested(int depth) {
+    auto be32 = [](std::string& out, uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>((v >> shift) & 0xff);
+    };
+    std::string bytes = "bplist00", table;
+    for (int i = 0; i < depth; ++i) {
+        be32(table, static_cast<uint32_t>(bytes.size()));
+        bytes += '\xa1';
+        be32(bytes, static_cast<uint32_t>(i + 1));
+    }
+    be32(table, static_cast<uint32_t>(bytes.size()));
+    bytes += '\x09';  // true
+    uint64_t tableOffset = bytes.size();
+    bytes += table;
+    std::string trailer(6, '\0');
+    trailer += "\x04\x04";
+    for (uint64_t v : {static_cast<uint64_t>(depth) + 1, uint64_t{0}, tableOffset})
+        for (int shift = 56; shift >= 0; shift -= 8)
+            trailer += static_cast<char>((v >> shift) & 0xff);
+    return bytes + trailer;
+}
+
+// An array whose one element is the array itself.
+std::string binaryCycle() {
+    const char bytes[] =
+        "bplist00\xa1\x00\x08"
+        "\0\0\0\0\0\0\x01\x01"
+        "\0\0\0\0\0\0\0\x01"
+        "\0\0\0\0\0\0\0\0"
+        "\0\0\0\0\0\0\0\x0a";
+    return std::string(bytes, sizeof bytes - 1);
+}
+
 std::string deeplyNested(int depth) {
     std::string s = "<plist version=\"1.0\">";
     for (int i = 0; i < depth; ++i)
@@ -160,6 +195,11 @@ TEST(PlistReaderTest, MalformedInputAnswersNullWithOneLogLine) {
         {"truncated binary", truncatedBinary()},
         {"nested beyond the limit", deeplyNested(PlistReader::kMaxDepth + 10)},
         {"binary key holding a NUL", binaryWithNulKey()},
+        {"binary array holding itself", binaryCycle()},
+        {"binary nested beyond the limit", binaryNested(PlistReader::kMaxDepth + 10)},
+        // Deep enough to overflow the stack of a recursive parser.
+        {"binary nested 200000 deep", binaryNested(200000)},
+        {"xml nested 300000 deep", deeplyNested(300000)},
         {"binary offset table past the end", binaryWithNulKey().replace(45, 1, "\x7f")},
     };
     for (const auto& c : cases) {
@@ -194,8 +234,26 @@ TEST(PlistReaderTest, SingleByteTextInABinaryPlistReadsAsLatin1AndWritesBack) {
 }
 
 TEST(PlistReaderTest, NestingWithinTheLimitIsRead) {
-    Value v = PlistReader::readBytes(bytesOf(deeplyNested(PlistReader::kMaxDepth)));
-    ASSERT_TRUE(v.isArray());
+    Value xml = PlistReader::readBytes(bytesOf(deeplyNested(PlistReader::kMaxDepth)));
+    ASSERT_TRUE(xml.isArray());
+    Value binary = PlistReader::readBytes(bytesOf(binaryNested(PlistReader::kMaxDepth)));
+    ASSERT_TRUE(binary.isArray());
+    const Value* inner = &binary;
+    for (int i = 0; i < PlistReader::kMaxDepth; ++i)
+        inner = &inner->asArray()[0];
+    EXPECT_TRUE(inner->isBool());
+
+    // Empty containers and many references to one shared array are no nesting at all.
+    std::string flat = "<plist><array><array/><dict/><array></array>";
+    for (int i = 0; i < 1000; ++i)
+        flat += "<dict/>";
+    EXPECT_TRUE(PlistReader::readBytes(bytesOf(flat + "</array></plist>")).isArray());
+    Value shared(ValueArray{Value(1)});
+    ValueArray many(1000, shared);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(
+        PlistWriter::writeToBytes(Value(ValueArray{Value(many), Value(many)}), Format::Binary, bytes));
+    EXPECT_EQ(PlistReader::readBytes(bytes).asArray().size(), 2u);
 }
 
 TEST(PlistReaderTest, WrongRootTypeIsRefused) {
