@@ -16,14 +16,25 @@ struct TouchDispatcher::Handler {
     int priority = 0;
     bool swallows = false;
     unsigned sequence = 0;
-    bool removed = false;  // taken out during a dispatch; never called again
-    std::vector<Touch*> claimed;
+    bool removed = false;         // taken out during a dispatch; never called again
+    std::vector<Touch*> claimed;  // retained, so a stale address can never match a new finger
 
+    ~Handler() {
+        for (Touch* t : claimed)
+            t->release();
+    }
     bool hasClaimed(const Touch* t) const {
         return std::find(claimed.begin(), claimed.end(), t) != claimed.end();
     }
-    void forget(const Touch* t) {
-        claimed.erase(std::remove(claimed.begin(), claimed.end(), t), claimed.end());
+    void claim(Touch* t) {
+        t->retain();
+        claimed.push_back(t);
+    }
+    void forget(Touch* t) {
+        auto it = std::find(claimed.begin(), claimed.end(), t);
+        if (it == claimed.end()) return;
+        claimed.erase(it);
+        t->release();
     }
 };
 
@@ -268,7 +279,7 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
             bool claimed = false;
             if (phase == TouchPhase::Began) {
                 claimed = h->delegate->onTouchBegan(touch);
-                if (claimed && !h->removed) h->claimed.push_back(touch);
+                if (claimed && !h->removed && !h->hasClaimed(touch)) h->claim(touch);
             } else if (h->hasClaimed(touch)) {
                 claimed = true;
                 if (phase != TouchPhase::Moved) h->forget(touch);

@@ -36,6 +36,10 @@ bool TransitionScene::initWithDuration(float duration, Scene* inScene) {
         PLATFORM_LOG_ERROR("TransitionScene: the incoming scene is the running one");
         return false;
     }
+    if (inScene->isRunning()) {
+        PLATFORM_LOG_ERROR("TransitionScene: the incoming scene is on stage already");
+        return false;
+    }
     if (dynamic_cast<TransitionScene*>(inScene)) {
         PLATFORM_LOG_ERROR("TransitionScene: the incoming scene is a transition itself");
         return false;
@@ -84,7 +88,16 @@ void TransitionScene::finish() {
     getScheduler()->unschedule(kTransitionKey, this);
     inScene_->setVisible(true);
     outScene_->setVisible(true);
-    Director::getInstance()->replaceScene(inScene_);
+    // Only the transition on screen hands over; one that is itself being
+    // replaced must not take the stage back.
+    Director* director = Director::getInstance();
+    if (director->getRunningScene() == this) director->replaceScene(inScene_);
+}
+
+void TransitionScene::onExitTransitionDidStart() {
+    Scene::onExitTransitionDidStart();
+    // Replaced mid-way (by another transition, say): the timeline stops here.
+    getScheduler()->unschedule(kTransitionKey, this);
 }
 
 void TransitionScene::onExit() {

@@ -23,6 +23,7 @@ public:
     bool isFinished() const { return finished_; }
 
     void onEnter() override;
+    void onExitTransitionDidStart() override;
     void onExit() override;
     void cleanup() override;
     void visit(Renderer* renderer, const AffineTransform& parentToWorld) override;

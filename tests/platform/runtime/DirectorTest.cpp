@@ -217,6 +217,29 @@ TEST_F(DirectorTest, TransitionCutShortLetsBothScenesLeave) {
     EXPECT_TRUE(director_->getTouchDispatcher()->isDispatchEvents());
 }
 
+TEST_F(DirectorTest, FadeStartedDuringAFadeWinsAndTheFirstOneStops) {
+    RecordingScene* a = RecordingScene::create("a");
+    director_->runWithScene(a);
+    frames(1);
+    RecordingScene* b = RecordingScene::create("b");
+    director_->replaceScene(TransitionFade::create(0.5f, b));
+    frames(10);
+    // b is entering already: it cannot be the target of a second transition.
+    {
+        ScopedLogCapture log;
+        EXPECT_EQ(TransitionFade::create(0.5f, b), nullptr);
+        EXPECT_EQ(log->count(), 1u);
+    }
+    RecordingScene* c = RecordingScene::create("c");
+    director_->replaceScene(TransitionFade::create(0.5f, c));
+    g_log.clear();
+    frames(60);  // long enough for both fades to have ended
+    EXPECT_EQ(director_->getRunningScene(), c);
+    EXPECT_EQ(g_log, (Log{"c.enter", "a.exit", "b.exitStart", "b.exit", "b.cleanup", "c.enterDone",
+                          "a.cleanup", "b.dead", "a.dead"}));
+    EXPECT_TRUE(director_->getTouchDispatcher()->isDispatchEvents());
+}
+
 TEST_F(DirectorTest, BadTransitionsAreRefused) {
     ScopedLogCapture log;
     RecordingScene* a = RecordingScene::create("a");
