@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "assets/generator/SoundTable.h"
+
 #include "game/Common.h"
 #include "tests/toolkit/SoundFixture.h"
 
@@ -42,6 +44,12 @@ TEST_F(CommonSound, TableHoldsEightyFiveFilesInOrder) {
     EXPECT_EQ(std::count_if(files.begin(), files.end(),
                             [](const std::string& f) { return f.find(".wav") != std::string::npos; }),
               1);
+}
+
+TEST_F(CommonSound, TableMatchesTheResourcePack) {
+    // The pack's generator writes exactly the files the game registers.
+    std::vector<std::string> pack(std::begin(assets::kSoundEffectFiles), std::end(assets::kSoundEffectFiles));
+    EXPECT_EQ(Common::soundFiles(), pack);
 }
 
 TEST_F(CommonSound, LoadEffectRegistersEveryFileAndMonkeyHiPlaysTheFirst) {
