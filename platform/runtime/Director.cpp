@@ -30,7 +30,7 @@ Director* Director::getInstance() {
 void Director::resetForTests() {
     if (!s_director) return;
     Director* old = s_director;
-    old->purge();
+    old->purge(false);  // the view belongs to whoever made it; it ends it
     NotificationCenter::getInstance()->removeEverything();
     AutoreleasePool::current().drain();
     // Nodes released while the old managers go find the director: keep it
@@ -160,7 +160,7 @@ void Director::end() {
     endPending_ = true;
 }
 
-void Director::purge() {
+void Director::purge(bool endView) {
     if (runningScene_) {
         Scene* scene = runningScene_;
         runningScene_ = nullptr;
@@ -177,13 +177,13 @@ void Director::purge() {
     accelerometer_->removeAllDelegates();
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
-    if (view_) view_->end();
+    if (endView && view_) view_->end();
     endPending_ = false;
     ended_ = true;
 }
 
 void Director::stepFrame(float dt) {
-    if (endPending_) purge();
+    if (endPending_) purge(true);
     if (ended_) return;
     if (inFrame_) {
         PLATFORM_LOG_ERROR("Director::stepFrame: called from inside a frame; ignored");
@@ -207,7 +207,7 @@ void Director::stepFrame(float dt) {
         lastFrameDrawCalls_ = renderer_->getDrawCallCount();
     }
     inFrame_ = false;
-    if (endPending_) purge();
+    if (endPending_) purge(true);
     AutoreleasePool::current().drain();
 }
 

@@ -83,7 +83,7 @@ private:
     Director& operator=(const Director&) = delete;
 
     void setNextScene();
-    void purge();
+    void purge(bool endView);
 
     GLView* view_ = nullptr;
     Renderer* renderer_ = nullptr;
