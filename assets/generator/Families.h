@@ -15,7 +15,10 @@ void addButtonPictures(Pack& pack);
 void addWelcomePictures(Pack& pack);
 void addDialogs(Pack& pack);
 void addSurveys(Pack& pack);
-void addHairTufts(Pack& pack);  // haircut/model<n>/hairs/…, haircut/hair_none.png  // playerSurvey/…: JSON
-                                // layouts and their pictures
+void addHairTufts(Pack& pack);
+void addToolbar(Pack& pack);    // haircut/toolbar/…
+void addSalon(Pack& pack);      // the room, the chair, the toolbar's base, the bubble
+void addParticles(Pack& pack);  // particles/…  // haircut/model<n>/hairs/…, haircut/hair_none.png  //
+                                // playerSurvey/…: JSON layouts and their pictures
 
 }  // namespace assets

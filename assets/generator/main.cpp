@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
     assets::addDialogs(pack);
     assets::addSurveys(pack);
     assets::addHairTufts(pack);
+    assets::addToolbar(pack);
+    assets::addSalon(pack);
+    assets::addParticles(pack);
     if (!pack.run(argv[1], threads)) {
         std::fprintf(stderr, "velmora_assets: the pack is incomplete\n");
         return 1;

@@ -35,8 +35,12 @@ TEST(Layouts, EveryPlistLoadsAndNamesOnlyPicturesOfThePack) {
     for (const auto& f : pack) {
         if (!endsWith(f, ".plist")) continue;
         SCOPED_TRACE(f);
-        platform::ValueDict root;
-        ASSERT_TRUE(loadDict(f, root));
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(readFile(packDir() + "/" + f, bytes));
+        const platform::Value value = platform::PlistReader::readBytes(bytes);
+        ASSERT_TRUE(value.isDict() || value.isArray());
+        if (!value.isDict()) continue;
+        const platform::ValueDict& root = value.asDict();
         const std::string file = root.getString("filename");
         if (!file.empty()) {
             EXPECT_TRUE(pack.count(file)) << file;

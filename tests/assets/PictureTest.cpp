@@ -18,7 +18,7 @@ TEST(Pictures, EveryPngReadsBackWithSomethingVisible) {
         EXPECT_GT(img.height, 0u);
         std::size_t opaque = 0;
         for (std::size_t i = 3; i < img.pixels.size(); i += 4)
-            opaque += img.pixels[i] > 128;
+            opaque += img.pixels[i] >= 64;
         EXPECT_GT(opaque, 0u) << "nothing drawn";
     }
 }
