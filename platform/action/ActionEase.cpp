@@ -279,6 +279,7 @@ ActionEase* ActionEase::reverse() const {
 void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     inner_->startWithTarget(target);
+    duration_ = inner_->getDuration();  // the start may have chosen a new one
 }
 
 void ActionEase::stop() {

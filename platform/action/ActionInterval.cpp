@@ -125,7 +125,14 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeActi
 
 Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions) : ActionInterval(0), actions_(actions) {
     retainAll(actions_);
+    layOut();
+}
+
+// Durations are read again at every start: an action may choose a new one each
+// time it starts (a random delay), and a repeated sequence then follows it.
+void Sequence::layOut() {
     double start = 0;
+    starts_.clear();
     starts_.reserve(actions_.size());
     for (FiniteTimeAction* a : actions_) {
         starts_.push_back(start);
@@ -151,6 +158,7 @@ Sequence* Sequence::reverse() const {
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
+    layOut();
     current_ = 0;
     currentStarted_ = false;
 }
@@ -235,10 +243,13 @@ void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     const unsigned generation = generation_;
     std::fill(finished_.begin(), finished_.end(), false);
+    float longest = 0;
     for (FiniteTimeAction* a : actions_) {
         a->startWithTarget(target);
         if (generation != generation_) return;
+        longest = std::max(longest, a->getDuration());  // as chosen by the start
     }
+    duration_ = longest;
 }
 
 void Spawn::stop() {
@@ -309,6 +320,7 @@ void Repeat::startWithTarget(Node* target) {
     if (times_ > 0) {
         innerStarted_ = true;
         inner_->startWithTarget(target);
+        duration_ = static_cast<float>(static_cast<double>(inner_->getDuration()) * times_);
     }
 }
 
@@ -394,13 +406,13 @@ void RepeatForever::step(float dt) {
     const unsigned generation = generation_;
     inner_->step(dt);
     if (generation != generation_) return;
-    const double run = inner_->getDuration();
     for (int runs = 0; inner_->isDone() && runs < kMaxRunsPerStep; ++runs) {
-        const double overshoot = inner_->getElapsed() - run;
+        const double overshoot = inner_->getElapsed() - inner_->getDuration();
         // Restarted without a stop in between: stopping would, for one, put a frame
         // animation's original frame back for a frame between two runs.
         inner_->startWithTarget(target_);
         if (generation != generation_) return;
+        const double run = inner_->getDuration();               // the start may choose a new one
         if (run <= endTolerance(run) || overshoot <= 0) break;  // an instant run: once a frame
         inner_->step(static_cast<float>(overshoot));
         if (generation != generation_) return;

@@ -62,6 +62,7 @@ public:
 
 private:
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
+    void layOut();
     std::vector<FiniteTimeAction*> actions_;  // retained
     std::vector<double> starts_;              // start time of each action
     size_t current_ = 0;

@@ -2,8 +2,11 @@
 // progress 1 on the right frame, composites carry a mid-frame remainder onwards,
 // instants inside them run once however large the step.
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/action/ActionCallFunc.h"
+#include "platform/action/ActionEase.h"
 #include "platform/action/ActionInstant.h"
 #include "platform/action/ActionInterval.h"
 #include "platform/action/ActionMotion.h"
@@ -203,4 +206,55 @@ TEST_F(ActionTest, NegativeAndNanStepsDoNotMoveTimeBackwards) {
     EXPECT_NEAR(node->getPositionX(), 50.0f, 1e-4);
     step(0.5f);
     EXPECT_EQ(node->getPositionX(), 100.0f);
+}
+
+namespace {
+// An interval that picks its next duration from a list each time it starts, as a
+// random delay does.
+class Varying : public ActionInterval {
+public:
+    static Varying* create(std::vector<float> durations, int* starts) {
+        auto* v = new Varying(std::move(durations), starts);
+        v->autorelease();
+        return v;
+    }
+    Varying* clone() const override { return create(durations_, starts_); }
+    void startWithTarget(Node* target) override {
+        ActionInterval::startWithTarget(target);
+        setDuration(durations_[next_++ % durations_.size()]);
+        ++*starts_;
+    }
+
+private:
+    Varying(std::vector<float> durations, int* starts)
+        : ActionInterval(durations[0]), durations_(std::move(durations)), starts_(starts) {}
+    std::vector<float> durations_;
+    size_t next_ = 0;
+    int* starts_;
+};
+}  // namespace
+
+TEST_F(ActionTest, RepeatForeverFollowsADurationChosenAtEachStart) {
+    // Runs of 0.11, 0.31 and 0.21 s end at 0.11, 0.42, 0.63 and 0.74 s.
+    int starts = 0;
+    run(RepeatForever::create(Varying::create({0.11f, 0.31f, 0.21f}, &starts)));
+    const int expected[] = {1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 5};  // after 0, 1, … 15 steps
+    for (int frame = 0; frame <= 15; ++frame) {
+        if (frame > 0) step(0.05f);
+        EXPECT_EQ(starts, expected[frame]) << "after " << frame << " steps";
+    }
+}
+
+TEST_F(ActionTest, SpawnAndEaseTakeTheDurationTheirActionChoseAtItsStart) {
+    int starts = 0;
+    Varying* inner = Varying::create({0.1f, 0.4f}, &starts);
+    Spawn* spawn = Spawn::create({Varying::create({0.3f}, &starts), EaseSineIn::create(inner)});
+    run(spawn);
+    EXPECT_FLOAT_EQ(spawn->getDuration(), 0.3f);
+    EXPECT_EQ(stepUntilIdle(0.05f), 6);
+    spawn->retain();
+    run(spawn);  // the eased one now picks 0.4
+    EXPECT_FLOAT_EQ(spawn->getDuration(), 0.4f);
+    EXPECT_EQ(stepUntilIdle(0.05f), 8);
+    spawn->release();
 }
