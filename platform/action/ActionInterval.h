@@ -43,7 +43,9 @@ private:
 };
 
 // Runs its actions one after another. Instant actions inside run exactly once,
-// however large the frame step.
+// however large the frame step. The timeline is laid out from the actions'
+// durations when the sequence starts; an action that picks a new duration as it
+// starts (a random delay) gets the one it had then.
 class Sequence : public ActionInterval {
 public:
     // Null when any action is null. An empty list makes a sequence that does nothing.
