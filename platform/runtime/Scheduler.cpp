@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -36,11 +37,6 @@ struct Scheduler::State {
         Ref* target = nullptr;
         bool paused = false;
         std::vector<std::unique_ptr<Timer>> timers;
-        bool live() const {
-            for (const auto& t : timers)
-                if (!t->removed) return true;
-            return false;
-        }
     };
     struct Update {
         Node* target = nullptr;
@@ -56,20 +52,22 @@ struct Scheduler::State {
     std::vector<std::unique_ptr<Update>> updates;  // by priority, ties in order of scheduling
     std::vector<std::unique_ptr<Update>> addedUpdates;
     bool inUpdate = false;
+    // Every node pauses and resumes its target on each exit and entrance:
+    // look-ups must not walk the lists.
+    std::unordered_map<const Ref*, Target*> targetIndex;
+    std::unordered_map<const Ref*, Update*> updateIndex;  // live updates only
 
     Target* findTarget(const Ref* target) const {
-        for (const auto& t : targets)
-            if (t->target == target) return t.get();
-        for (const auto& t : addedTargets)
-            if (t->target == target) return t.get();
-        return nullptr;
+        auto it = targetIndex.find(target);
+        return it == targetIndex.end() ? nullptr : it->second;
     }
-    Update* findUpdate(const Node* target) const {
-        for (const auto& u : updates)
-            if (u->target == target && !u->removed) return u.get();
-        for (const auto& u : addedUpdates)
-            if (u->target == target && !u->removed) return u.get();
-        return nullptr;
+    Update* findUpdate(const Ref* target) const {
+        auto it = updateIndex.find(target);
+        return it == updateIndex.end() ? nullptr : it->second;
+    }
+    void removeUpdate(Update* u) {
+        u->removed = true;
+        updateIndex.erase(u->target);
     }
     Timer* findTimer(Target* entry, SEL_SCHEDULE selector, const std::string* key) const {
         if (!entry) return nullptr;
@@ -86,6 +84,7 @@ struct Scheduler::State {
         entry->paused = paused;
         target->retain();
         Target* raw = entry.get();
+        targetIndex[target] = raw;
         (inUpdate ? addedTargets : targets).push_back(std::move(entry));
         return raw;
     }
@@ -117,6 +116,7 @@ struct Scheduler::State {
         targets.erase(std::remove_if(targets.begin(), targets.end(),
                                      [&](const std::unique_ptr<Target>& t) {
                                          if (!t->timers.empty()) return false;
+                                         targetIndex.erase(t->target);
                                          toRelease.push_back(t->target);
                                          return true;
                                      }),
@@ -226,6 +226,7 @@ void Scheduler::scheduleUpdateForTarget(Node* target, int priority, bool paused)
     State::Target* entry = state_->findTarget(target);
     update->paused = entry ? entry->paused : paused;
     target->retain();
+    state_->updateIndex[target] = update.get();
     if (state_->inUpdate) {
         state_->addedUpdates.push_back(std::move(update));
     } else {
@@ -235,7 +236,7 @@ void Scheduler::scheduleUpdateForTarget(Node* target, int priority, bool paused)
 
 void Scheduler::unscheduleUpdateForTarget(Node* target) {
     if (!target) return;
-    if (State::Update* u = state_->findUpdate(target)) u->removed = true;
+    if (State::Update* u = state_->findUpdate(target)) state_->removeUpdate(u);
     if (!state_->inUpdate) state_->sweep();
 }
 
@@ -245,9 +246,7 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
         for (auto& t : entry->timers)
             t->removed = true;
     }
-    if (Node* node = dynamic_cast<Node*>(target)) {
-        if (State::Update* u = state_->findUpdate(node)) u->removed = true;
-    }
+    if (State::Update* u = state_->findUpdate(target)) state_->removeUpdate(u);
     if (!state_->inUpdate) state_->sweep();
 }
 
@@ -259,31 +258,26 @@ void Scheduler::unscheduleAll() {
     for (auto* list : {&state_->updates, &state_->addedUpdates})
         for (auto& u : *list)
             u->removed = true;
+    state_->updateIndex.clear();
     if (!state_->inUpdate) state_->sweep();
 }
 
 void Scheduler::pauseTarget(Ref* target) {
     if (!target) return;
     if (State::Target* entry = state_->findTarget(target)) entry->paused = true;
-    if (Node* node = dynamic_cast<Node*>(target)) {
-        if (State::Update* u = state_->findUpdate(node)) u->paused = true;
-    }
+    if (State::Update* u = state_->findUpdate(target)) u->paused = true;
 }
 
 void Scheduler::resumeTarget(Ref* target) {
     if (!target) return;
     if (State::Target* entry = state_->findTarget(target)) entry->paused = false;
-    if (Node* node = dynamic_cast<Node*>(target)) {
-        if (State::Update* u = state_->findUpdate(node)) u->paused = false;
-    }
+    if (State::Update* u = state_->findUpdate(target)) u->paused = false;
 }
 
 bool Scheduler::isTargetPaused(Ref* target) const {
     if (!target) return false;
     if (State::Target* entry = state_->findTarget(target)) return entry->paused;
-    if (Node* node = dynamic_cast<Node*>(target)) {
-        if (State::Update* u = state_->findUpdate(node)) return u->paused;
-    }
+    if (State::Update* u = state_->findUpdate(target)) return u->paused;
     return false;
 }
 

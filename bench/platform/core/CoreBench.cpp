@@ -6,6 +6,7 @@
 
 #include "platform/base/Ref.h"
 #include "platform/runtime/Director.h"
+#include "platform/runtime/Scheduler.h"
 #include "platform/runtime/TouchDispatcher.h"
 #include "platform/scene/Node.h"
 
@@ -138,6 +139,63 @@ void BM_VisitTreeNoRenderer(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Tree::kNodes);
 }
 BENCHMARK(BM_VisitTreeNoRenderer);
+
+class Ticker : public Node {
+public:
+    static Ticker* create() {
+        Ticker* t = new Ticker();
+        t->autorelease();
+        return t;
+    }
+    void update(float dt) override { sum_ += dt; }
+    void tick(float dt) { sum_ += dt; }
+
+private:
+    float sum_ = 0;
+};
+
+// One frame of a scheduler holding N per-frame updates and N interval selectors.
+void BM_SchedulerFrame(benchmark::State& state) {
+    AutoreleasePool pool;
+    Scheduler scheduler;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        Ticker* t = Ticker::create();
+        scheduler.scheduleUpdateForTarget(t, static_cast<int>(i % 3) - 1, false);
+        scheduler.scheduleSelector(schedule_selector(Ticker::tick), t, (i % 4) * 0.05f, false);
+    }
+    for (auto _ : state)
+        scheduler.update(1.0f / 60);
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
+    scheduler.unscheduleAll();
+}
+BENCHMARK(BM_SchedulerFrame)->Arg(1000);
+
+// A scene of N scheduled nodes leaving and entering the stage (each node
+// pauses, then resumes, its scheduled work and actions).
+void BM_ExitAndEnterScheduledTree(benchmark::State& state) {
+    AutoreleasePool pool;
+    Scheduler scheduler;
+    Node* root = Node::create();
+    root->retain();
+    root->setScheduler(&scheduler);
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        Ticker* t = Ticker::create();
+        t->setScheduler(&scheduler);
+        root->addChild(t);
+        t->scheduleUpdate();
+        t->schedule(schedule_selector(Ticker::tick), 0.1f);
+    }
+    root->onEnter();
+    for (auto _ : state) {
+        root->onExit();
+        root->onEnter();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    root->onExit();
+    root->cleanup();
+    root->release();
+}
+BENCHMARK(BM_ExitAndEnterScheduledTree)->Arg(2000);
 
 }  // namespace
 
