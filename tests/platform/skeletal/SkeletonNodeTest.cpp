@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/base/Ref.h"
+#include "platform/render/Image.h"
+#include "platform/render/Texture2D.h"
 #include "platform/skeletal/Atlas.h"
+#include "platform/skeletal/AttachmentLoader.h"
+#include "platform/skeletal/RegionAttachment.h"
 #include "platform/skeletal/Skeleton.h"
 #include "platform/skeletal/SkeletonAnimation.h"
 #include "platform/skeletal/SkeletonData.h"
 #include "platform/skeletal/SkeletonJson.h"
+#include "platform/skeletal/SlotTextureRegistry.h"
 
 using namespace platform;
 
@@ -148,6 +154,62 @@ TEST_F(SkeletonNodeTest, BoundingBoxCoversTheShownAttachmentsInParentSpace) {
     ASSERT_TRUE(node->setSkin("big"));
     EXPECT_GT(node->boundingBox().size.height, all.size.height);
     EXPECT_FALSE(node->setSkin("tiny"));
+}
+
+// The whole replacement of a slot's picture as the game does it: a texture under a
+// registry key, an atlas text naming that key, a region attachment cut from it and
+// given the geometry of the slot's setup picture.
+TEST_F(SkeletonNodeTest, AReplacementPictureTakesThePlaceOfTheSetupPicture) {
+    SkeletonAnimation* node =
+        SkeletonAnimation::createWithFile(fixture("fixture.json"), fixture("fixture.atlas"));
+    ASSERT_NE(node, nullptr);
+    Rect before = node->boundingBox();
+
+    Image* image = Image::create();
+    ASSERT_TRUE(image->initWithColor(120, 80, Color4B(0, 255, 0, 255)));
+    auto* texture = new Texture2D();
+    ASSERT_TRUE(texture->initWithImage(image));
+    ASSERT_TRUE(_addSlotAttachmentTexture("_slotTextureKey_", texture));
+    char text[512];
+    int length = std::snprintf(text, sizeof text,
+                               "\n%s\nformat: %s\nfilter: Nearest,Nearest\nrepeat: none\nqzattachment\n"
+                               "  rotate: false\n  xy: 0, 0\n  size: %f, %f\n  orig: %f, %f\n  offset: 0, 0\n"
+                               "  index: -1\n",
+                               "_slotTextureKey_", "RGBA8888", 120.0, 80.0, 120.0, 80.0);
+    ASSERT_LT(length, 512);
+    auto atlas = Atlas::createFromText(text, "");
+    _removeSlotAttachmentTexture("_slotTextureKey_");
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->getPages()[0]->texture, texture);
+    EXPECT_EQ(atlas->getPages()[0]->width, 120);
+
+    std::unique_ptr<RegionAttachment> replacement;
+    {
+        AtlasAttachmentLoader loader(*atlas);
+        replacement = loader.newRegionAttachment(nullptr, "qzattachment", "qzattachment");
+    }
+    ASSERT_TRUE(replacement);
+    Slot* slot = node->findSlot("body");
+    auto* setup = static_cast<RegionAttachment*>(node->getAttachment("body", slot->getSetupAttachmentName()));
+    ASSERT_NE(setup, nullptr);
+    replacement->x = setup->x;
+    replacement->y = setup->y;
+    replacement->scaleX = setup->scaleX;
+    replacement->scaleY = setup->scaleY;
+    replacement->rotation = setup->rotation;
+    replacement->width = setup->width;
+    replacement->height = setup->height;
+    replacement->updateOffset();
+    slot->setAttachment(replacement.get());
+    EXPECT_EQ(node->boundingBox(), before) << "stretched over exactly the setup picture's place";
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FLOAT_EQ(replacement->getOffset()[i], setup->getOffset()[i]);
+
+    slot->setAttachment(nullptr);  // the attachment goes before the slot could show it again
+    replacement.reset();
+    atlas.reset();
+    EXPECT_EQ(texture->getReferenceCount(), 1u);
+    texture->release();
 }
 
 }  // namespace
