@@ -19,6 +19,22 @@ bool parseFrames(const char* text, long* out) {
     return true;
 }
 
+// "WxH" with both sides from 1 to 16384.
+bool parseSize(const char* text, int* w, int* h) {
+    if (!text) return false;
+    errno = 0;
+    char* end = nullptr;
+    long width = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || (*end != 'x' && *end != 'X')) return false;
+    const char* rest = end + 1;
+    long height = std::strtol(rest, &end, 10);
+    if (errno != 0 || end == rest || *end != '\0') return false;
+    if (width < 1 || height < 1 || width > 16384 || height > 16384) return false;
+    *w = static_cast<int>(width);
+    *h = static_cast<int>(height);
+    return true;
+}
+
 struct Flag {
     const char* name;
     bool takesValue;
@@ -38,6 +54,30 @@ const Flag kFlags[] = {
          if (parseFrames(value, &o.frames)) return true;
          *message = std::string("--frames wants a whole number from 0 to ") + std::to_string(kMaxFrames) +
                     ", not '" + value + "'";
+         return false;
+     }},
+    {"--screenshot", true, "PATH: write the last frame of the run as a PNG",
+     [](Options& o, const char* value, std::string* message) {
+         if (*value) {
+             o.screenshot = value;
+             return true;
+         }
+         *message = "--screenshot wants a file name";
+         return false;
+     }},
+    {"--size", true, "WxH: frame size in pixels (default 768x1024)",
+     [](Options& o, const char* value, std::string* message) {
+         if (parseSize(value, &o.width, &o.height)) return true;
+         *message = std::string("--size wants WIDTHxHEIGHT from 1 to 16384, not '") + value + "'";
+         return false;
+     }},
+    {"--scene", true, "NAME: start with a built-in scene (demo)",
+     [](Options& o, const char* value, std::string* message) {
+         if (std::strcmp(value, "demo") == 0) {
+             o.scene = value;
+             return true;
+         }
+         *message = std::string("--scene knows 'demo', not '") + value + "'";
          return false;
      }},
     {"--help", false, "print this text",

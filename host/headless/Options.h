@@ -10,8 +10,12 @@ namespace velmora_host {
 
 struct Options {
     bool headless = false;
-    long frames = 60;                 // --frames N: how many fixed steps a headless run takes
-    bool help = false;                // --help
+    long frames = 60;        // --frames N: how many fixed steps a headless run takes
+    bool help = false;       // --help
+    std::string screenshot;  // --screenshot PATH: the last frame as PNG
+    int width = 768;         // --size WxH: the frame (window) size in pixels
+    int height = 1024;
+    std::string scene;                // --scene NAME: a built-in scene ("demo")
     std::vector<std::string> errors;  // one line a bad argument
 
     // Parses argv (argv[0] is the program). False when anything was wrong.

@@ -28,6 +28,15 @@ bool decodePNG(const uint8_t* data, size_t size, int maxSide, DecodedImage& out,
         png_image_free(&image);
         return false;
     }
+    // Deflate packs at most about 1032 bytes into one, and every row holds at least
+    // a filter byte and one bit a pixel: a stream too short for its header's size
+    // is cut off, and is refused before a buffer of that size is made.
+    const uint64_t leastRaw = uint64_t(image.height) * (1 + (uint64_t(image.width) + 7) / 8);
+    if (leastRaw > uint64_t(size) * 1032 + 4096) {
+        error = "data too short for " + std::to_string(image.width) + "x" + std::to_string(image.height);
+        png_image_free(&image);
+        return false;
+    }
     out.hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     image.format = PNG_FORMAT_RGBA;
     try {

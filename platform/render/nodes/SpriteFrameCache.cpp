@@ -191,7 +191,6 @@ size_t SpriteFrameCache::addSpriteFramesWithDictionary(const ValueDict& dictiona
             if (format == 2) rotated = f.getBool("rotated");
         } else {
             Size spriteSize;
-            Point origin;
             ok = parseSize(f.getString("spriteSize"), spriteSize) &&
                  parseRect(f.getString("textureRect"), rect);
             if (ok && f.contains("spriteOffset")) ok = parsePoint(f.getString("spriteOffset"), offset);
