@@ -23,7 +23,7 @@ TEST(QZUtilsGeometry, DirectionOfTheVectorFromBToA) {
         EXPECT_NEAR(QZUtils::twoPointRadianNormal(&c.a, &origin), c.expected, 1e-6) << c.a.x << "," << c.a.y;
 }
 
-TEST(QZUtilsGeometry, TwoPointRadianSpecialCases) {
+TEST(QZUtilsGeometry, TwoPointRadianAxesAndCoincidentPoints) {
     Point a(3, 5), b(3, 5), c(3, 9), d(7, 5);
     EXPECT_EQ(QZUtils::twoPointRadian(&a, &b), 0);
     EXPECT_EQ(QZUtils::twoPointRadian(&c, &a), 1.5707964f);
