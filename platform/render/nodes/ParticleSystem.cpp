@@ -29,7 +29,15 @@ uint64_t mixSeed(uint64_t x) {  // splitmix64
     return x ^ (x >> 31);
 }
 
-float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+// The factors GL ES 2.0 accepts (0x0308, SRC_ALPHA_SATURATE, is a source factor only,
+// but GL answers a wrong use with an error, not a crash).
+bool isBlendFactor(float v) {
+    return v == 0 || v == 1 || (v >= float(kBlendSrcColor) && v <= 0x0308 && v == std::floor(v));
+}
+
+float clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -97,7 +105,9 @@ ParticleSystem* ParticleSystem::createWithTotalParticles(unsigned count) {
     return system;
 }
 
-ParticleSystem::~ParticleSystem() { releaseAndNull(texture_); }
+ParticleSystem::~ParticleSystem() {
+    releaseAndNull(texture_);
+}
 
 bool ParticleSystem::initWithTotalParticles(unsigned count) {
     if (!Node::init()) return false;
@@ -116,7 +126,8 @@ bool ParticleSystem::initWithTotalParticles(unsigned count) {
 }
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
-    std::string fullPath = plistFile.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(plistFile);
+    std::string fullPath =
+        plistFile.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(plistFile);
     if (fullPath.empty()) {
         PLATFORM_LOG_ERROR("ParticleSystem: no particle file '%s'", plistFile.c_str());
         return false;
@@ -124,7 +135,8 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     ValueDict dict;
     std::string error;
     if (!PlistReader::readDictionary(fullPath, dict, &error)) {
-        PLATFORM_LOG_ERROR("ParticleSystem: '%s' is not a particle file: %s", plistFile.c_str(), error.c_str());
+        PLATFORM_LOG_ERROR("ParticleSystem: '%s' is not a particle file: %s", plistFile.c_str(),
+                           error.c_str());
         return false;
     }
     return initWithDictionary(dict, folderOf(fullPath), fullPath);
@@ -136,8 +148,8 @@ bool ParticleSystem::initWithDictionary(const ValueDict& dict, const std::string
     const float maxParticles = n.get("maxParticles", -1);
     const float emitterType = n.get("emitterType", 0);
     if (!(maxParticles >= 1 && maxParticles <= float(kMaxParticles))) {
-        PLATFORM_LOG_ERROR("ParticleSystem: maxParticles %.0f not in 1 … %u (%s)", maxParticles, kMaxParticles,
-                           textureKey.c_str());
+        PLATFORM_LOG_ERROR("ParticleSystem: maxParticles %.0f not in 1 … %u (%s)", maxParticles,
+                           kMaxParticles, textureKey.c_str());
         return false;
     }
     if (emitterType != 0 && emitterType != 1) {
@@ -149,8 +161,15 @@ bool ParticleSystem::initWithDictionary(const ValueDict& dict, const std::string
     mode_ = emitterType == 1 ? Mode::Radius : Mode::Gravity;
     duration_ = n.get("duration", kDurationInfinity);
     if (duration_ < 0) duration_ = kDurationInfinity;
-    blendFunc_.src = unsigned(n.get("blendFuncSource", kBlendOne));
-    blendFunc_.dst = unsigned(n.get("blendFuncDestination", kBlendOneMinusSrcAlpha));
+    const float blendSource = n.get("blendFuncSource", kBlendOne);
+    const float blendDestination = n.get("blendFuncDestination", kBlendOneMinusSrcAlpha);
+    if (!isBlendFactor(blendSource) || !isBlendFactor(blendDestination)) {
+        PLATFORM_LOG_ERROR("ParticleSystem: blend factors %g, %g are not GL blend factors (%s)", blendSource,
+                           blendDestination, textureKey.c_str());
+        return false;
+    }
+    blendFunc_.src = unsigned(blendSource);
+    blendFunc_.dst = unsigned(blendDestination);
 
     startColor_ = n.color("startColor");
     startColorVar_ = n.color("startColorVariance");
@@ -170,9 +189,10 @@ bool ParticleSystem::initWithDictionary(const ValueDict& dict, const std::string
     angleVar_ = n.get("angleVariance");
     life_ = n.get("particleLifespan");
     lifeVar_ = n.get("particleLifespanVariance");
-    int positionType = int(n.get("positionType", 0));
-    positionType_ = positionType == 1 ? PositionType::Relative
-                                      : positionType == 2 ? PositionType::Grouped : PositionType::Free;
+    const float positionType = n.get("positionType", 0);
+    positionType_ = positionType == 1   ? PositionType::Relative
+                    : positionType == 2 ? PositionType::Grouped
+                                        : PositionType::Free;
 
     gravity_ = Point(n.get("gravityx"), n.get("gravityy"));
     speed_ = n.get("speed");
@@ -202,7 +222,8 @@ bool ParticleSystem::initWithDictionary(const ValueDict& dict, const std::string
     FileUtils* files = FileUtils::getInstance();
     std::string texturePath;
     if (!textureName.empty()) {
-        if (!folder.empty() && !files->isAbsolutePath(textureName) && files->isFileExist(folder + textureName)) {
+        if (!folder.empty() && !files->isAbsolutePath(textureName) &&
+            files->isFileExist(folder + textureName)) {
             texturePath = folder + textureName;
         } else if (files->isFileExist(textureName)) {
             texturePath = files->fullPathForFilename(textureName);
@@ -214,8 +235,8 @@ bool ParticleSystem::initWithDictionary(const ValueDict& dict, const std::string
     } else {
         const std::string data = dict.getString("textureImageData");
         if (data.empty()) {
-            PLATFORM_LOG_ERROR("ParticleSystem: no picture '%s' and no textureImageData (%s)", textureName.c_str(),
-                               textureKey.c_str());
+            PLATFORM_LOG_ERROR("ParticleSystem: no picture '%s' and no textureImageData (%s)",
+                               textureName.c_str(), textureKey.c_str());
             return false;
         }
         // Keyed by the file and the name, so two files embedding different pictures
@@ -229,14 +250,16 @@ bool ParticleSystem::initWithDictionary(const ValueDict& dict, const std::string
                 PLATFORM_LOG_ERROR("ParticleSystem: %s (%s)", error.c_str(), textureKey.c_str());
                 return false;
             }
-            Image* image = new Image();
-            bool decoded = image->initWithImageData(picture.data(), picture.size());
-            if (decoded) texture = TextureCache::getInstance()->addUIImage(image, key);
-            image->release();
-            if (!decoded) {
-                PLATFORM_LOG_ERROR("ParticleSystem: textureImageData is not a picture (%s)", textureKey.c_str());
+            if (Image::detectFormat(picture.data(), picture.size()) == Image::Format::Unknown) {
+                PLATFORM_LOG_ERROR("ParticleSystem: textureImageData is not a picture (%s)",
+                                   textureKey.c_str());
                 return false;
             }
+            Image* image = new Image();
+            bool decoded = image->initWithImageData(picture.data(), picture.size());  // logs its own failure
+            if (decoded) texture = TextureCache::getInstance()->addUIImage(image, key);
+            image->release();
+            if (!decoded) return false;
         }
     }
     if (!texture) {
@@ -269,7 +292,9 @@ void ParticleSystem::setTotalParticles(unsigned count) {
     if (particles_.size() > totalParticles_) particles_.resize(totalParticles_);
 }
 
-void ParticleSystem::setTexture(Texture2D* texture) { assignRetained(texture_, texture); }
+void ParticleSystem::setTexture(Texture2D* texture) {
+    assignRetained(texture_, texture);
+}
 
 void ParticleSystem::onEnter() {
     Node::onEnter();
@@ -308,8 +333,8 @@ void ParticleSystem::addParticle() {
     Color4F end(channel(endColor_.r, endColorVar_.r), channel(endColor_.g, endColorVar_.g),
                 channel(endColor_.b, endColorVar_.b), channel(endColor_.a, endColorVar_.a));
     p.color = start;
-    p.deltaColor = Color4F((end.r - start.r) * inverse, (end.g - start.g) * inverse, (end.b - start.b) * inverse,
-                           (end.a - start.a) * inverse);
+    p.deltaColor = Color4F((end.r - start.r) * inverse, (end.g - start.g) * inverse,
+                           (end.b - start.b) * inverse, (end.a - start.a) * inverse);
 
     const float startSize = std::max(0.f, startSize_ + startSizeVar_ * random11());
     p.size = startSize;
@@ -411,8 +436,10 @@ void ParticleSystem::update(float dt) {
 void ParticleSystem::buildQuads(const AffineTransform& nodeToWorld, std::vector<Quad>& out) const {
     out.clear();
     out.reserve(particles_.size());
-    // The emitter's rotation and scale shape the particles; where their origin sits depends on the position type.
-    const AffineTransform linear = AffineTransform::make(nodeToWorld.a, nodeToWorld.b, nodeToWorld.c, nodeToWorld.d, 0, 0);
+    // The emitter's rotation and scale shape the particles; where their origin sits depends on the position
+    // type.
+    const AffineTransform linear =
+        AffineTransform::make(nodeToWorld.a, nodeToWorld.b, nodeToWorld.c, nodeToWorld.d, 0, 0);
     const AffineTransform parentToWorld = nodeToParentTransform().inverted().concat(nodeToWorld);
     const unsigned opacity = getDisplayedOpacity();
     for (const Particle& p : particles_) {
@@ -435,9 +462,11 @@ void ParticleSystem::buildQuads(const AffineTransform& nodeToWorld, std::vector<
         const float a = clamp01(p.color.a) * float(opacity) / 255.f;
         const Color4B color(uint8_t(std::lround(clamp01(p.color.r) * a * 255)),
                             uint8_t(std::lround(clamp01(p.color.g) * a * 255)),
-                            uint8_t(std::lround(clamp01(p.color.b) * a * 255)), uint8_t(std::lround(a * 255)));
+                            uint8_t(std::lround(clamp01(p.color.b) * a * 255)),
+                            uint8_t(std::lround(a * 255)));
         Quad q;
-        Point tl = corner(-half, half), bl = corner(-half, -half), tr = corner(half, half), br = corner(half, -half);
+        Point tl = corner(-half, half), bl = corner(-half, -half), tr = corner(half, half),
+              br = corner(half, -half);
         q.tl.x = tl.x, q.tl.y = tl.y, q.tl.u = 0, q.tl.v = 0;
         q.bl.x = bl.x, q.bl.y = bl.y, q.bl.u = 0, q.bl.v = 1;
         q.tr.x = tr.x, q.tr.y = tr.y, q.tr.u = 1, q.tr.v = 0;
@@ -462,8 +491,8 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& nodeToWorld
 
 std::string ParticleSystem::describe() const {
     char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "<ParticleSystem tag=%d particles=%zu/%u %s>", tag_, particles_.size(),
-                  totalParticles_, active_ ? "active" : "stopped");
+    std::snprintf(buffer, sizeof buffer, "<ParticleSystem tag=%d particles=%zu/%u %s>", tag_,
+                  particles_.size(), totalParticles_, active_ ? "active" : "stopped");
     return buffer;
 }
 
