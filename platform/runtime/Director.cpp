@@ -29,14 +29,26 @@ Director* Director::getInstance() {
 
 void Director::resetForTests() {
     if (!s_director) return;
-    Director* old = s_director;
-    old->purge(false);  // the view belongs to whoever made it; it ends it
+    Director* d = s_director;
+    // The same director and managers stay: other modules may keep pointers to
+    // the scheduler or the dispatchers. Everything in them goes.
+    d->purge(false);  // the view belongs to whoever made it; it ends it
+    d->touchDispatcher_->cancelAllTouches();
+    d->touchDispatcher_->setDispatchEvents(true);
+    d->scheduler_->setTimeScale(1);
     NotificationCenter::getInstance()->removeEverything();
-    AutoreleasePool::current().drain();
-    // Nodes released while the old managers go find the director: keep it
-    // reachable until they are gone, then start afresh.
-    delete old;
-    s_director = nullptr;
+    releaseAndNull(d->view_);
+    d->renderer_ = nullptr;
+    d->animationInterval_ = 1.0 / 60;
+    d->paused_ = false;
+    d->animating_ = true;
+    d->endPending_ = false;
+    d->ended_ = false;
+    d->totalFrames_ = 0;
+    d->deltaTime_ = 0;
+    d->lastFrameDrawCalls_ = 0;
+    d->lastFrameMicros_ = -1;
+    d->audioShutdownHook_ = nullptr;
     AutoreleasePool::current().drain();
 }
 

@@ -25,7 +25,8 @@ class Director {
 public:
     static Director* getInstance();
     // Tears everything down (scene, scheduled work, actions, handlers, view,
-    // notifications) and leaves a fresh director, as at program start.
+    // notifications) and leaves the director as at program start; the
+    // managers keep their addresses.
     static void resetForTests();
 
     // ---- the surface

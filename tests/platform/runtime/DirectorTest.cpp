@@ -340,6 +340,30 @@ TEST_F(DirectorTest, FrameDrainsTheAutoreleasePool) {
     EXPECT_TRUE(dead);
 }
 
+TEST_F(DirectorTest, ResetEmptiesTheManagersButKeepsTheirAddresses) {
+    RecordingScene* a = RecordingScene::create("a");
+    director_->runWithScene(a);
+    frames(1);
+    a->schedule(schedule_selector(RecordingScene::tick));
+    struct Plain : TouchDelegate {
+    } plain;
+    director_->getTouchDispatcher()->addTargetedDelegate(&plain, 0, false);
+    director_->pause();
+    Scheduler* scheduler = director_->getScheduler();
+    TouchDispatcher* touches = director_->getTouchDispatcher();
+
+    Director::resetForTests();
+    EXPECT_EQ(Director::getInstance(), director_);
+    EXPECT_EQ(director_->getScheduler(), scheduler);
+    EXPECT_EQ(director_->getTouchDispatcher(), touches);
+    EXPECT_FALSE(touches->isRegistered(&plain));
+    EXPECT_EQ(director_->getRunningScene(), nullptr);
+    EXPECT_EQ(director_->getOpenGLView(), nullptr);
+    EXPECT_FALSE(director_->isPaused());
+    EXPECT_EQ(director_->getTotalFrames(), 0u);
+    EXPECT_EQ(g_log, (Log{"a.enter", "a.enterDone", "a.exitStart", "a.exit", "a.cleanup", "a.dead"}));
+}
+
 TEST_F(DirectorTest, AudioShutdownHookRunsOnce) {
     int calls = 0;
     director_->setAudioShutdownHook([&] { ++calls; });
