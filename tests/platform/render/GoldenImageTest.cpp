@@ -253,3 +253,57 @@ TEST_F(GoldenImage, FadeOverlayDrawsThroughTheColour) {
     expectPixelNear(image, 0, 0, Color4B(127, 127, 127, 255));
     expectPixelNear(image, 7, 7, Color4B(127, 127, 127, 255));
 }
+
+// A frame the packer stored turned 90° clockwise draws exactly like the upright picture.
+TEST_F(GoldenImage, RotatedSheetFramesDrawUpright) {
+    const int w = 8, h = 16;
+    Image* upright = Image::create();
+    ASSERT_TRUE(upright->initWithColor(w, h, Color4B(0, 0, 0, 255)));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            upright->setPixel(x, y, Color4B(uint8_t(x * 30), uint8_t(y * 15), uint8_t(x < 4 ? 255 : 0), 255));
+    // The sheet holds it h wide and w tall: turning clockwise sends (x, y) to (h - 1 - y, x).
+    Image* sheet = Image::create();
+    ASSERT_TRUE(sheet->initWithColor(32, 32, Color4B(9, 9, 9, 255)));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            sheet->setPixel(4 + (h - 1 - y), 2 + x, upright->getPixel(x, y));
+    Texture2D* plainTexture = new Texture2D();
+    Texture2D* sheetTexture = new Texture2D();
+    ASSERT_TRUE(plainTexture->initWithImage(upright) && sheetTexture->initWithImage(sheet));
+    plainTexture->autorelease();
+    sheetTexture->autorelease();
+    plainTexture->setAliasTexParameters();
+    sheetTexture->setAliasTexParameters();
+    Node* scene = Node::create();
+    Sprite* plain = Sprite::createWithTexture(plainTexture);
+    plain->setAnchorPoint(Point(0, 0));
+    Sprite* packed = Sprite::createWithTexture(sheetTexture, Rect(4, 2, w, h), /*rotated=*/true);
+    ASSERT_EQ(packed->getContentSize(), Size(w, h));
+    packed->setAnchorPoint(Point(0, 0));
+    packed->setPosition(w, 0);
+    scene->addChild(plain);
+    scene->addChild(packed);
+    Image* image = renderToImage(scene, 2 * w, h);
+    ASSERT_NE(image, nullptr);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            ASSERT_EQ(image->getPixel(x, y), upright->getPixel(x, y)) << x << "," << y;
+            ASSERT_EQ(image->getPixel(w + x, y), upright->getPixel(x, y)) << x << "," << y;
+        }
+}
+
+// Depth and stencil attachments: the render texture is complete and clears them.
+TEST_F(GoldenImage, RenderTextureWithDepthAndStencil) {
+    RenderTexture* rt = RenderTexture::create(16, 16, Texture2D::PixelFormat::RGBA8888, true);
+    ASSERT_NE(rt, nullptr);
+    rt->beginWithClear(0, 1, 0, 1, 1.0f, 0);
+    rt->end();
+    rt->clearDepth(0.5f);
+    rt->clearStencil(1);
+    EXPECT_TRUE(rendertest::renderer()->checkGLError("test"));
+    Image* image = rt->newImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getPixel(8, 8), Color4B(0, 255, 0, 255));
+    image->release();
+}
