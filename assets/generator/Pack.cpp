@@ -1,5 +1,7 @@
 #include "assets/generator/Pack.h"
 
+#include "assets/generator/Manifest.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -18,24 +20,11 @@ namespace {
 
 const char* const kManifestName = "manifest.txt";
 
-std::set<std::string> readManifest(const fs::path& file) {
-    std::set<std::string> names;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty()) names.insert(line);
-    }
-    return names;
-}
-
-// Only names a former run wrote are ever removed, and only inside root: the
-// manifest is outside input, so anything that climbs out of root is skipped.
-bool isSafeRelativePath(const std::string& path) {
-    if (path.empty() || path.front() == '/') return false;
-    for (const auto& part : fs::path(path)) {
-        if (part == "..") return false;
-    }
-    return true;
+std::vector<std::string> readManifest(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseManifest(text.str());
 }
 
 }  // namespace
@@ -118,7 +107,7 @@ bool Pack::run(const std::string& root, unsigned threads) const {
     const fs::path manifest = fs::path(root) / kManifestName;
     const std::set<std::string> current(sorted.begin(), sorted.end());
     for (const std::string& old : readManifest(manifest)) {
-        if (current.count(old) || !isSafeRelativePath(old)) continue;
+        if (current.count(old)) continue;
         std::error_code ec;
         fs::remove(fs::path(root) / old, ec);
     }
