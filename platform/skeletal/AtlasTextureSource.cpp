@@ -1,5 +1,7 @@
 #include "platform/skeletal/AtlasTextureSource.h"
 
+#include <atomic>
+
 #include "platform/render/Texture2D.h"
 #include "platform/render/TextureCache.h"
 #include "platform/skeletal/SlotTextureRegistry.h"
@@ -33,7 +35,7 @@ DefaultTextureSource& defaultSource() {
     return source;
 }
 
-AtlasTextureSource* g_source = nullptr;
+std::atomic<AtlasTextureSource*> g_source{nullptr};  // atlases load on worker threads too
 
 }  // namespace
 
@@ -42,7 +44,8 @@ void setAtlasTextureSource(AtlasTextureSource* source) {
 }
 
 AtlasTextureSource* getAtlasTextureSource() {
-    return g_source ? g_source : &defaultSource();
+    AtlasTextureSource* source = g_source.load();
+    return source ? source : &defaultSource();
 }
 
 }  // namespace platform

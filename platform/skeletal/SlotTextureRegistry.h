@@ -2,7 +2,7 @@
 // atlas page asks for before it goes to the texture cache. Replacing a slot's picture
 // registers a texture under a key, builds an atlas naming that key, then unregisters.
 // Entries are not retained; whoever registers a texture keeps it alive meanwhile.
-// Used on the rendering thread only.
+// Look-ups are safe from a loading thread while the rendering thread registers.
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -210,6 +211,34 @@ TEST_F(SkeletonNodeTest, AReplacementPictureTakesThePlaceOfTheSetupPicture) {
     atlas.reset();
     EXPECT_EQ(texture->getReferenceCount(), 1u);
     texture->release();
+}
+
+// Skeleton data is loaded on the preloader's worker thread while the game registers
+// and unregisters replacement pictures on the rendering thread.
+TEST_F(SkeletonNodeTest, PagesLookUpTheRegistryWhileItChangesOnAnotherThread) {
+    Image* image = Image::create();
+    ASSERT_TRUE(image->initWithColor(4, 4, Color4B(255, 255, 255, 255)));
+    auto* loaded = new Texture2D();
+    auto* busy = new Texture2D();
+    ASSERT_TRUE(loaded->initWithImage(image));
+    ASSERT_TRUE(busy->initWithImage(image));
+    ASSERT_TRUE(_addSlotAttachmentTexture("worker-page", loaded));
+    int found = 0;
+    std::thread worker([&] {
+        for (int i = 0; i < 200; ++i) {
+            auto atlas = Atlas::createFromText("\nworker-page\nr\n  size: 4, 4\n", "");
+            found += atlas && atlas->getPages()[0]->texture == loaded;
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        _addSlotAttachmentTexture("_slotTextureKey_", busy);
+        _removeSlotAttachmentTexture("_slotTextureKey_");
+    }
+    worker.join();
+    EXPECT_EQ(found, 200);
+    _removeSlotAttachmentTexture("worker-page");
+    loaded->release();
+    busy->release();
 }
 
 }  // namespace
