@@ -119,8 +119,10 @@ void Director::replaceScene(Scene* scene) {
 void Director::setNextScene() {
     Scene* incoming = nextScene_;
     Scene* outgoing = runningScene_;
-    // A transition tells the outgoing scene itself when its exit starts and ends.
-    if (outgoing && !dynamic_cast<TransitionScene*>(incoming)) {
+    // A transition tells the outgoing scene itself when its exit starts and
+    // ends, provided it is the scene that transition was made to take out.
+    auto* transition = dynamic_cast<TransitionScene*>(incoming);
+    if (outgoing && !(transition && transition->getOutScene() == outgoing)) {
         outgoing->onExitTransitionDidStart();
         outgoing->onExit();
         outgoing->cleanup();

@@ -240,6 +240,26 @@ TEST_F(DirectorTest, FadeStartedDuringAFadeWinsAndTheFirstOneStops) {
     EXPECT_TRUE(director_->getTouchDispatcher()->isDispatchEvents());
 }
 
+TEST_F(DirectorTest, StaleTransitionStillTakesTheRunningSceneOut) {
+    RecordingScene* a = RecordingScene::create("a");
+    director_->runWithScene(a);
+    frames(1);
+    // Made while a runs, used only after another scene replaced a.
+    RecordingScene* c = RecordingScene::create("c");
+    TransitionFade* stale = TransitionFade::create(0.2f, c);
+    stale->retain();
+    director_->replaceScene(RecordingScene::create("b"));
+    frames(1);
+    g_log.clear();
+    director_->replaceScene(stale);
+    stale->release();
+    frames(20);
+    EXPECT_EQ(director_->getRunningScene(), c);
+    EXPECT_EQ(g_log.front(), "b.exitStart");
+    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "b.dead"), g_log.end());
+    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "c.enterDone"), g_log.end());
+}
+
 TEST_F(DirectorTest, BadTransitionsAreRefused) {
     ScopedLogCapture log;
     RecordingScene* a = RecordingScene::create("a");
