@@ -122,6 +122,29 @@ void BM_UpdateAndDrawTwentySkeletons(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateAndDrawTwentySkeletons)->Unit(benchmark::kMicrosecond);
 
+// Drawing alone (the poses stay as they are), with an empty frame as its peer so the
+// frame's own cost (clear, flush) can be told apart.
+void BM_DrawTwentySkeletons(benchmark::State& state) {
+    Rig& r = rig();
+    if (r.nodes.empty() || !r.renderer) {
+        state.SkipWithError("no GL or no skeleton");
+        return;
+    }
+    r.renderer->getView()->makeCurrent();
+    r.renderer->makeCurrent();
+    const bool draw = state.range(0) != 0;
+    for (auto _ : state) {
+        r.renderer->beginFrame();
+        if (draw) {
+            for (SkeletonAnimation* node : r.nodes)
+                node->visit(r.renderer, AffineTransform::identity());
+        }
+        r.renderer->endFrame();
+    }
+    state.SetLabel(draw ? "20 skeletons" : "empty frame");
+}
+BENCHMARK(BM_DrawTwentySkeletons)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
 void BM_ReadThirtyBoneSkeleton(benchmark::State& state) {
     Rig& r = rig();
     std::string json = skeletonJson();
