@@ -9,7 +9,9 @@
 #include "platform/render/Image.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/TextureCache.h"
+#include "platform/render/nodes/LabelTTF.h"
 #include "platform/render/nodes/LayerColor.h"
+#include "platform/render/nodes/ParticleSystem.h"
 #include "platform/render/nodes/RenderTexture.h"
 #include "platform/render/nodes/Sprite.h"
 #include "platform/render/nodes/SpriteBatchNode.h"
@@ -138,6 +140,32 @@ Scene* createDemoScene(const Size& design) {
     ActionInterval* shrink = ScaleTo::create(1, 1.0f);
     if (grow && shrink) breathing->runAction(RepeatForever::create(Sequence::create({grow, shrink})));
     scene->addChild(breathing, 2);
+
+    // A title on FreeType, and a fountain of soft discs from a particle emitter.
+    if (LabelTTF* title = LabelTTF::create("Velmora", "Arial", h * 0.07f)) {
+        title->setPosition(w * 0.5f, h * 0.92f);
+        title->setColor(Color3B(255, 250, 235));
+        scene->addChild(title, 3);
+    }
+    if (ParticleSystem* fountain = ParticleSystem::createWithTotalParticles(160)) {
+        fountain->setTexture(discTexture);
+        fountain->setLife(2.0f);
+        fountain->setLifeVar(0.5f);
+        fountain->setEmissionRate(80);
+        fountain->setAngle(90);
+        fountain->setAngleVar(18);
+        fountain->setSpeed(h * 0.3f);
+        fountain->setSpeedVar(h * 0.05f);
+        fountain->setGravity(Point(0, -h * 0.25f));
+        fountain->setStartSize(28);
+        fountain->setStartSizeVar(8);
+        fountain->setEndSize(6);
+        fountain->setStartColor(Color4F(0.6f, 0.85f, 1.0f, 0.9f));
+        fountain->setEndColor(Color4F(1.0f, 1.0f, 1.0f, 0.0f));
+        fountain->setBlendFunc(BlendFunc::additive());
+        fountain->setPosition(w * 0.5f, h * 0.08f);
+        scene->addChild(fountain, 3);
+    }
 
     for (const DemoContent& content : extraContent())
         content(scene, design);
