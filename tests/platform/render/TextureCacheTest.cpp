@@ -182,3 +182,25 @@ TEST_F(TextureCacheTest, TheSchedulerPollsUntilEverythingIsDelivered) {
     EXPECT_EQ(calls, 1);
     cache()->setScheduler(nullptr);
 }
+
+// Many requests over a few files, delivered while the worker is still busy:
+// each callback runs once, every file ends up cached once (run under TSan too).
+TEST_F(TextureCacheTest, ManyInterleavedRequestsEachAnswerOnce) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 5; ++i)
+        files.push_back(writePicture("velmora-cache-many-" + std::to_string(i) + ".png", 8 + i, 8,
+                                     Color4B(9, 9, 9, 255)));
+    int answered = 0, nulls = 0;
+    for (int round = 0; round < 50; ++round) {
+        cache()->addImageAsync(files[round % files.size()], [&](Texture2D* t) {
+            ++answered;
+            if (!t) ++nulls;
+        });
+        if (round % 7 == 0) cache()->processAsyncResults();
+    }
+    while (cache()->pendingAsyncCount() > 0)
+        deliver();
+    EXPECT_EQ(answered, 50);
+    EXPECT_EQ(nulls, 0);
+    EXPECT_EQ(cache()->getTextureCount(), files.size());
+}
