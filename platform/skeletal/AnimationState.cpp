@@ -24,6 +24,44 @@ float TrackEntry::getMixAlpha() const {
     return std::min(1.0f, mixTime_ / mixDuration_);
 }
 
+namespace {
+
+bool keysAttachment(const Animation& animation, int slotIndex) {
+    for (const auto& timeline : animation.getTimelines()) {
+        auto* attachments = dynamic_cast<const AttachmentTimeline*>(timeline.get());
+        if (attachments && attachments->slotIndex == slotIndex) return true;
+    }
+    return false;
+}
+
+bool keysDrawOrder(const Animation& animation) {
+    for (const auto& timeline : animation.getTimelines()) {
+        if (dynamic_cast<const DrawOrderTimeline*>(timeline.get())) return true;
+    }
+    return false;
+}
+
+// What an animation switched (attachments, drawing order) goes back to the setup
+// pose when the animation replacing it does not key it: a reaction that closed the
+// eyes does not leave them closed under an idle loop that never touches them.
+void restoreSwitchedState(Skeleton& skeleton, const Animation& outgoing, const Animation& incoming) {
+    for (const auto& timeline : outgoing.getTimelines()) {
+        auto* attachments = dynamic_cast<const AttachmentTimeline*>(timeline.get());
+        if (!attachments || keysAttachment(incoming, attachments->slotIndex)) continue;
+        Slot& slot = *skeleton.getSlots()[attachments->slotIndex];
+        const std::string& setup = slot.getSetupAttachmentName();
+        slot.setAttachment(setup.empty() ? nullptr : skeleton.getAttachment(attachments->slotIndex, setup));
+    }
+    if (keysDrawOrder(outgoing) && !keysDrawOrder(incoming)) {
+        std::vector<Slot*>& drawOrder = skeleton.getDrawOrder();
+        const auto& slots = skeleton.getSlots();
+        for (size_t i = 0; i < slots.size() && i < drawOrder.size(); ++i)
+            drawOrder[i] = slots[i].get();
+    }
+}
+
+}  // namespace
+
 AnimationState::AnimationState(const AnimationStateData& data) : data_(data) {}
 
 AnimationState::~AnimationState() = default;
@@ -68,6 +106,8 @@ void AnimationState::setCurrent(int trackIndex, std::shared_ptr<TrackEntry> entr
     if (old) {
         report(old, AnimationEventType::End, nullptr, 0);
         old->next_.reset();
+        // An entry replaced before it was ever applied switched nothing itself.
+        entry->replaced_ = old->lastTime_ >= 0 ? old->animation_ : old->replaced_;
         float mix = data_.getMix(old->animation_, entry->animation_);
         if (mix > 0) {
             // Only one level of cross-fade: what the old entry was fading from is dropped.
@@ -244,6 +284,10 @@ bool AnimationState::apply(Skeleton& skeleton) {
             alpha = entry->getMixAlpha();
             float fromAlpha = blend == MixBlend::FromSetup ? 1 - alpha : 1;
             from->animation_->apply(skeleton, from->time_, from->loop_, fromAlpha, blend, false);
+        }
+        if (entry->replaced_) {
+            restoreSwitchedState(skeleton, *entry->replaced_, *entry->animation_);
+            entry->replaced_ = nullptr;
         }
         entry->animation_->apply(skeleton, entry->time_, entry->loop_, alpha, blend, true);
         queueEvents(entry);

@@ -51,6 +51,9 @@ private:
     float mixDuration_ = 0;
     std::shared_ptr<TrackEntry> mixingFrom_;
     std::shared_ptr<TrackEntry> next_;
+    // The animation this entry replaced, until the first apply has put back the setup
+    // attachments and drawing order that only the replaced one keyed.
+    const Animation* replaced_ = nullptr;
 };
 
 class AnimationState {

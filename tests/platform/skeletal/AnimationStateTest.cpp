@@ -126,6 +126,32 @@ TEST_F(AnimationStateTest, BonesOnlyTheOldAnimationKeyedFadeBackToSetup) {
     EXPECT_NEAR(skeleton->findBone("root")->scaleX, 1, 1e-4);
 }
 
+TEST_F(AnimationStateTest, SwitchedAttachmentsAndDrawOrderReturnToSetupUnlessTheNextAnimationKeysThem) {
+    auto drawOrder = [&]() {
+        std::string s;
+        for (Slot* slot : skeleton->getDrawOrder())
+            s += slot->getData().name + " ";
+        return s;
+    };
+    state->setAnimation(0, "wave", false);
+    step(0.8f);  // the hand slot is emptied at 0.75
+    EXPECT_EQ(skeleton->findSlot("hand")->getAttachment(), nullptr);
+    state->setAnimation(0, "jump", false);
+    step(0.3f);  // jump keys no hand: it shows its setup picture again; jump reorders
+    ASSERT_NE(skeleton->findSlot("hand")->getAttachment(), nullptr);
+    EXPECT_EQ(skeleton->findSlot("hand")->getAttachment()->getName(), "hand");
+    EXPECT_EQ(drawOrder(), "arm hand body ");
+    state->setAnimation(0, "wave", true);
+    step(0.1f);  // wave keys no drawing order: back to the setup order
+    EXPECT_EQ(drawOrder(), "body arm hand ");
+
+    // What the game put in a slot by hand stays when no animation involved keys the slot.
+    skeleton->setAttachment("arm", "");
+    state->setAnimation(0, "jump", false);
+    step(0.1f);
+    EXPECT_EQ(skeleton->findSlot("arm")->getAttachment(), nullptr);
+}
+
 TEST_F(AnimationStateTest, QueuedEntriesStartAfterTheirDelay) {
     state->setAnimation(0, "wave", false);
     TrackEntry* jump = state->addAnimation(0, "jump", true, 0.5f);
