@@ -55,9 +55,7 @@ Image* renderNode(Node* node, int w, int h, const Color4F& clear) {
     r->beginFrame();
     node->visit(r, AffineTransform::identity());
     r->endFrame();
-    Image* image = view->readFrame();
-    if (image) image->autorelease();
-    return image;
+    return view->readFrame();  // already autoreleased
 }
 
 ::testing::AssertionResult matchesGolden(Image* actual, const std::string& name, int tolerance) {
