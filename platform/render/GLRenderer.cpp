@@ -191,18 +191,22 @@ void GLRenderer::flush() {
     pendingProgram_->setUniformsForBuiltins();
     gl::bindTexture2D(pendingTexture_);
     gl::blendFunc(pendingBlend_.src, pendingBlend_.dst);
+    submit(pending_.data(), pending_.size() / 4);
+    pending_.clear();
+}
+
+void GLRenderer::submit(const QuadVertex* vertices, size_t quads) {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glEnableVertexAttribArray(kVertexAttribPosition);
     glEnableVertexAttribArray(kVertexAttribColor);
     glEnableVertexAttribArray(kVertexAttribTexCoord);
-    size_t quads = pending_.size() / 4;
     size_t done = 0;
     while (done < quads) {
         size_t n = std::min(kMaxQuadsPerDraw, quads - done);
         ensureIndices(n);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * 4 * sizeof(QuadVertex)),
-                     &pending_[done * 4], GL_STREAM_DRAW);
+                     &vertices[done * 4], GL_STREAM_DRAW);
         const GLsizei stride = sizeof(QuadVertex);
         glVertexAttribPointer(kVertexAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(QuadVertex, x)));
@@ -216,7 +220,23 @@ void GLRenderer::flush() {
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    pending_.clear();
+}
+
+void GLRenderer::drawQuadsImmediate(const Quad* quads, size_t count, unsigned texture, GLProgram* program,
+                                    const BlendFunc& blend, unsigned blendEquation,
+                                    const unsigned* extraTextures, size_t extraCount) {
+    flush();
+    if (!quads || count == 0 || !program || !program->isLinked() || !gl::hasCurrentContext()) return;
+    markLocation("drawing with a node's own program");
+    program->use();
+    program->setUniformsForBuiltins();
+    for (size_t i = 0; i < extraCount && extraTextures && i + 1 < gl::kMaxTextureUnits; ++i)
+        gl::bindTexture2DN(static_cast<unsigned>(i + 1), extraTextures[i]);
+    gl::bindTexture2D(texture);
+    gl::blendFunc(blend.src, blend.dst);
+    gl::blendEquation(blendEquation);
+    submit(&quads[0].tl, count);
+    gl::blendEquation(kBlendEquationAdd);
 }
 
 void GLRenderer::pushTarget(unsigned framebuffer, int width, int height) {

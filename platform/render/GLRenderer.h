@@ -47,6 +47,13 @@ public:
         drawQuads(&quad, 1, texture, program, blend);
     }
     void flush();  // sends the pending batch; call before any GL call of your own
+    // Draws now, outside any batch, for nodes with a program of their own: flushes,
+    // uses the program (built-in uniforms set; set your own before or after), binds
+    // `texture` on unit 0 and the extra textures on units 1, 2…, sets the blend
+    // function and equation, draws, restores the add equation, counts one draw call.
+    void drawQuadsImmediate(const Quad* quads, size_t count, unsigned texture, GLProgram* program,
+                            const BlendFunc& blend, unsigned blendEquation = kBlendEquationAdd,
+                            const unsigned* extraTextures = nullptr, size_t extraCount = 0);
     void setBatchingEnabled(bool enabled) { batching_ = enabled; }  // off: one draw call per drawQuads
     bool isBatchingEnabled() const { return batching_; }
 
@@ -84,6 +91,7 @@ private:
     Target frameTarget() const;
     void applyTarget(const Target& target);
     void ensureIndices(size_t quads);
+    void submit(const QuadVertex* vertices, size_t quads);  // bound program, textures and blend
 
     GLView* view_ = nullptr;
     std::vector<Target> targets_;

@@ -46,11 +46,13 @@ bool hasCurrentContext() {
 void bindTexture2DN(unsigned unit, unsigned name) {
     State& s = state();
     if (!s.contextCurrent || unit >= kMaxTextureUnits) return;
-    if (s.textures[unit] == name) return;
+    // The unit is made active even when the name is bound already: texture
+    // parameter calls that follow act on the active unit.
     if (s.activeUnit != unit) {
         glActiveTexture(GL_TEXTURE0 + unit);
         s.activeUnit = unit;
     }
+    if (s.textures[unit] == name) return;
     glBindTexture(GL_TEXTURE_2D, name);
     s.textures[unit] = name;
 }

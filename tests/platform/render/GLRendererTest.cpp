@@ -331,3 +331,59 @@ TEST(GLErrors, AreLoggedOncePerFrameWithTheirPlace) {
     r->endFrame();
     EXPECT_EQ(log->count(), 1u) << "a clean frame logs nothing";
 }
+
+// A node with a program of its own (a mask on unit 1, another blend equation)
+// draws at once, in its own draw call, and leaves the add equation behind.
+TEST(Immediate, OwnProgramWithAMaskAndASubtractEquation) {
+    REQUIRE_GL();
+    AutoreleasePool pool;
+    GLRenderer* r = renderer();
+    const char* maskFragment = R"(varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform sampler2D u_mask;
+void main() {
+    gl_FragColor = v_fragmentColor * texture2D(u_texture, v_texCoord) * texture2D(u_mask, v_texCoord).a;
+}
+)";
+    GLProgram* program = GLProgram::createWithSources(ShaderCache::standardVertexSource(), maskFragment);
+    ASSERT_NE(program, nullptr);
+    program->setUniformLocationWith1i(program->getUniformLocation("u_mask"), 1);
+    Texture2D* white = rendertest::solidTexture(Color4B(255, 255, 255, 255), 8, 8);
+    Image* maskImage = Image::create();
+    maskImage->initWithColor(8, 8, Color4B(0, 0, 0, 0));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 4; x < 8; ++x)
+            maskImage->setPixel(x, y, Color4B(255, 255, 255, 255));
+    Texture2D* mask = new Texture2D();
+    mask->initWithImage(maskImage);
+    mask->setAliasTexParameters();
+    mask->autorelease();
+
+    Sprite* shape = Sprite::createWithTexture(white);
+    shape->setAnchorPoint(Point(0, 0));
+    Quad q = shape->transformedQuad(shape->nodeToParentTransform());
+    RenderTexture* rt = RenderTexture::create(8, 8);
+    r->beginFrame();
+    rt->beginWithClear(0, 0, 0, 1);
+    unsigned before = r->getDrawCallCount();
+    unsigned maskName = mask->getName();
+    r->drawQuadsImmediate(&q, 1, white->getName(), program, BlendFunc::premultiplied(), kBlendEquationAdd,
+                          &maskName, 1);
+    EXPECT_EQ(r->getDrawCallCount(), before + 1);
+    // A plain white quad with the subtract equation over the result.
+    r->drawQuadsImmediate(&q, 1, white->getName(),
+                          ShaderCache::getInstance()->getProgram(ShaderCache::kPositionTextureColor),
+                          BlendFunc{kBlendOne, kBlendOne}, kBlendEquationSubtract);
+    GLint equation = 0;
+    glGetIntegerv(GL_BLEND_EQUATION_RGB, &equation);
+    EXPECT_EQ(equation, GL_FUNC_ADD);
+    rt->end();
+    r->endFrame();
+    Image* image = rt->newImage();
+    ASSERT_NE(image, nullptr);
+    // Subtract: source − destination. Left (masked away): white − opaque black; right: white − white.
+    EXPECT_EQ(image->getPixel(1, 4), Color4B(255, 255, 255, 0));
+    EXPECT_EQ(image->getPixel(6, 4), Color4B(0, 0, 0, 0));
+    image->release();
+}
