@@ -13,6 +13,7 @@
 #include "platform/base/Geometry.h"
 
 namespace platform {
+class Ref;
 class Node;
 class Scene;
 class TransitionScene;
@@ -24,6 +25,13 @@ class ValueDict;
 // 0 centred (the letterbox margin once), 1 pinned to the start edge (no margin),
 // 2 pinned to the end edge (the margin twice).
 enum QZAlignment { QZAlignmentCenter = 0, QZAlignmentStart = 1, QZAlignmentEnd = 2 };
+
+// Where an advertisement interstitial is shown: 1 app start-up (and the play button), 2 app resume.
+using QZChartboostLocation = int;
+
+// A member function of the object that waits for a host answer: (tag, value).
+using SEL_QZHostCallback = void (platform::Ref::*)(int tag, const char* value);
+#define qzhostcallback_selector(SELECTOR) static_cast<SEL_QZHostCallback>(&SELECTOR)
 
 // A vector of separately allocated points; whoever owns the vector owns the points.
 using QZPointList = std::vector<platform::Point*>;
@@ -212,6 +220,73 @@ public:
     static void prepareAdsFullScreen(const char* adUnit);
     // Back to the state at load (tests): not started, empty device caches.
     static void resetHostState();
+
+    // ---- the bridge: a request whose answer comes back later through the pending callback
+    // Installs (target, callback) as the waiting object, even a null one, then asks the host.
+    static void callaction_void_callback(int action, int tag, const char* argument, platform::Ref* target,
+                                         SEL_QZHostCallback callback);
+    // The host's answers and events enter here (the native callback entry and the desktop
+    // host both lead here): texture purge, notifications, sound events, then delivery.
+    static void cppcallback(int tag, const char* value, int action);
+    static std::string javaActionRetString(int action);  // the library has no strings to give: ""
+    // Makes the two functions above the program's host receiver (start() does it too).
+    static void installHostReceiver();
+
+    // ---- advertising
+    static void showAds(const char* adUnit, char type, int x, int y, int width, int height, QZAlignment alignment,
+                        const platform::Point& offset);
+    static void hideAds();
+    static bool isAdsVisible();
+    static bool isAdsReallyVisible();
+    static platform::Size getAdsSize(char type);  // in design points; zero when the answer is not '{w,h}'
+    static void showAdsFullScreen();
+    static void showChartboost(QZChartboostLocation location);
+    static void showChartboost(int every, bool force, bool force2, QZChartboostLocation location);
+    static void showChartboostOnAppStartup(bool skip, bool force, bool force2, int every);
+    static void showChartboostOnAppResume(bool force, bool force2, int every);
+    static void showChartboostOnPlayButton(bool first, bool force, bool force2, int every);
+
+    // ---- more games
+    static void showMoreGameButton(int x, int y, int width, int height, const char* account,
+                                   const char* storeAddress, QZAlignment alignment, char type);
+    static void hideMoreGameButton();
+    static void setMoreGameFolder(const char* path);
+    static void showMoreGameDialog(const char* account, const char* storeAddress);
+    static bool isMoreGameEnabled();
+
+    // ---- rating, messages and dialogs
+    static void promptForRating(const char* title, const char* message, const char* storeAddress, bool flag);
+    static void showMessage(const char* text);  // also removes any waiting object
+    static void showMessageYesNo(const char* text, int tag, platform::Ref* target, SEL_QZHostCallback callback);
+    static void showAwardDialog(const char* first, const char* second);
+    static void showForParentDialog(const char* first, const char* second);
+    static void showARCamera(int tag, const char* picture, bool f1, bool f2, bool f3, bool f4, platform::Ref* target,
+                             SEL_QZHostCallback callback, bool f5, const char* extra);
+
+    // ---- sharing and web
+    static void openURL(const char* address);
+    static void sendEMail(const char* to, const char* subject, const char* body, const char* attachment);
+    static void facebookUploadPhoto(const char* picture, const char* message, const char* appId);
+    static void _facebookUploadPhoto(const char* picture, const char* message, const char* appId);
+
+    // ---- voice recording
+    static void talkingStartRecord(float a, float b, float c, bool flag, float d, int tag, platform::Ref* target,
+                                   SEL_QZHostCallback callback);
+    static void talkingStopRecord();
+    static void talkingStartPlayLast(float a, int tag, platform::Ref* target, SEL_QZHostCallback callback);
+    static void talkingStopPlaying(bool flag);
+
+    // ---- local notifications and analytics
+    static void addLocalNotification(const char* text, float seconds, bool flag, const char* extra);
+    static void clearAllLocalNotifications();
+    static void umengEvent(const char* event, ...);  // attribute strings, then nullptr
+    static void umengEvent0(const char* event);
+    static void umengEvent1(const char* event, const char* attribute);
+
+    // ---- host facts
+    static bool backPressed();  // true when the host consumed the back key
+    static bool isNetworkAvailable();
+    static std::string getPlatformStoreName();  // cached once the host names one
 
     static std::vector<std::string> s_effectKeyVector;
     static std::vector<std::string> s_effectVector;

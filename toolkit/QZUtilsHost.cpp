@@ -3,40 +3,41 @@
 #include "platform/host/HostChannel.h"
 #include "platform/runtime/Director.h"
 #include "toolkit/QZUtils.h"
+#include "toolkit/QZUtilsBridgeState.h"
+#include "toolkit/QZUtilsFormat.h"
 
 namespace {
 bool s_started = false;
 
+const char* flagText(bool flag) {
+    return flag ? "1" : "0";
+}
+}  // namespace
+
 // Programming error: a service call before start() stops the game, loudly.
-bool refusedBeforeStart(const char* function) {
+bool qzRefusedBeforeStart(const char* function) {
     if (s_started) return false;
     qzLog(function, "please call QZUtils::start(xxx, xxx).");
     platform::Director::getInstance()->end();
     return true;
 }
 
-const char* flagText(bool flag) {
-    return flag ? "1" : "0";
-}
-std::string orEmpty(const char* text) {
-    return text ? std::string(text) : std::string();
-}
-}  // namespace
-
 bool QZUtils::s_adsDisabled = false;
 
 void QZUtils::callaction_void(int action, const char* argument) {
     if (s_adsDisabled && action == 31) return;
     qzLog("callaction_void", "actiontype", action);
-    platform::HostChannel::sendVoid(action, orEmpty(argument));
+    platform::HostChannel::sendVoid(action, qzOrEmpty(argument));
 }
 
 std::string QZUtils::callaction_retstr(int action, const char* argument) {
-    return platform::HostChannel::sendReturnString(action, orEmpty(argument));
+    return platform::HostChannel::sendReturnString(action, qzOrEmpty(argument));
 }
 
 void QZUtils::start() {
     s_started = true;
+    // From now on the host's answers and events reach the bridge.
+    installHostReceiver();
     platform::UserDefault* settings = platform::UserDefault::getInstance();
     if (settings->getBoolForKey("_firstRun2", true))
         settings->setBoolForKey("_firstRun2", false);
@@ -62,14 +63,14 @@ bool QZUtils::isAdsDisabled() {
 }
 
 void QZUtils::updateMoreGameData(const char* text, bool flag, const char* account) {
-    if (refusedBeforeStart("updateMoreGameData")) return;
-    callaction_void(21, (orEmpty(text) + "," + flagText(flag) + "," + orEmpty(account)).c_str());
+    if (qzRefusedBeforeStart("updateMoreGameData")) return;
+    callaction_void(21, (qzOrEmpty(text) + "," + flagText(flag) + "," + qzOrEmpty(account)).c_str());
 }
 
 void QZUtils::callRating(bool prompt, const char* title, const char* message, const char* storeAddress,
                          bool flag) {
     std::string argument =
-        orEmpty(title) + "," + orEmpty(message) + "," + orEmpty(storeAddress) + "," + flagText(flag);
+        qzOrEmpty(title) + "," + qzOrEmpty(message) + "," + qzOrEmpty(storeAddress) + "," + flagText(flag);
     callaction_void(prompt ? 23 : 22, argument.c_str());
 }
 
@@ -87,4 +88,6 @@ void QZUtils::resetHostState() {
     s_started = false;
     s_adsDisabled = false;
     resetDeviceFacts();
+    qzResetBridgeState();
+    qzResetServiceState();
 }
