@@ -99,10 +99,13 @@ void wrapParagraph(const std::u32string& paragraph, float width, GlyphTable& gly
     std::u32string line;
     size_t lastBreak = std::u32string::npos;  // index in `line` just after a space
     bool wrapped = false;
+    float pen = 0;  // advance width of `line`, kept as it grows
+    FT_UInt previous = 0;
     for (char32_t c : paragraph) {
         if (wrapped && line.empty() && isBreakSpace(c)) continue;  // no leading space after a wrap
-        std::u32string candidate = line + c;
-        if (!line.empty() && !isBreakSpace(c) && glyphs.measure(candidate) > width) {
+        const GlyphMetrics& m = glyphs.get(c);
+        const float next = pen + glyphs.kerning(previous, m.index) + m.advance;
+        if (!line.empty() && !isBreakSpace(c) && next > width) {
             if (lastBreak != std::u32string::npos) {
                 std::u32string rest = line.substr(lastBreak);
                 line.erase(lastBreak);
@@ -115,9 +118,13 @@ void wrapParagraph(const std::u32string& paragraph, float width, GlyphTable& gly
             }
             wrapped = true;
             lastBreak = std::u32string::npos;
+            pen = glyphs.measure(line);  // only the carried-over word
+            previous = m.index;
             continue;
         }
-        line = std::move(candidate);
+        line.push_back(c);
+        pen = next;
+        previous = m.index;
         if (isBreakSpace(c)) lastBreak = line.size();
     }
     trimTrailingSpaces(line);
