@@ -2,7 +2,8 @@
 // synchronous loads, asynchronous loads that decode on a worker thread and upload
 // and call back on the rendering thread in a later frame, images added under a
 // key (a key already present answers the texture it holds), and removal by key,
-// by texture, of everything, or of what no node uses any more.
+// by texture, of everything, or of what no node uses any more. Every call
+// belongs on the rendering thread; only the decoding runs on the worker.
 #pragma once
 
 #include <functional>

@@ -137,6 +137,11 @@ void Sprite::setTexture(Texture2D* texture) {
     if (texture == texture_) return;
     assignRetained(texture_, texture);
     releaseAndNull(shownFrame_);
+    // An empty sprite that gets its first picture shows all of it.
+    if (texture_ && rect_.size.width <= 0 && rect_.size.height <= 0) {
+        setTextureRect(Rect(Point(), texture_->getContentSize()));
+        return;
+    }
     updateQuadTexCoords();
 }
 

@@ -39,7 +39,7 @@ public:
     virtual bool initWithSpriteFrame(SpriteFrame* frame);
     virtual bool initWithSpriteFrameName(const std::string& name);
 
-    virtual void setTexture(Texture2D* texture);  // keeps the rect
+    virtual void setTexture(Texture2D* texture);  // keeps the rect; an empty sprite takes the whole texture
     Texture2D* getTexture() const { return texture_; }
 
     // Rectangle of the texture in pixels (origin top left); the content size

@@ -108,6 +108,10 @@ TEST_F(SpriteTest, MissingPicturesAndFramesAnswerNullWithALogLine) {
     Sprite* empty = Sprite::create();
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->getTexture(), nullptr);
+    Sprite* late = Sprite::create();
+    late->setTexture(texture(6, 3));  // a picture that arrives later: shown whole
+    EXPECT_EQ(late->getTextureRect(), Rect(0, 0, 6, 3));
+    EXPECT_EQ(late->getContentSize(), Size(6, 3));
     if (GLRenderer* r = rendertest::renderer()) {
         r->beginFrame();
         empty->visit(r, AffineTransform::identity());  // draws nothing, does not crash
