@@ -40,8 +40,9 @@ SkeletonAnimation::~SkeletonAnimation() {
 void SkeletonAnimation::onSkeletonReady() {
     stateData_ = std::make_unique<AnimationStateData>(*getSkeletonData());
     state_ = std::make_unique<AnimationState>(*stateData_);
-    state_->setListener([this](int track, AnimationEventType type, const TrackEntry&, const Event* event,
-                               int loopCount) { onAnimationStateEvent(track, type, event, loopCount); });
+    state_->setListener(
+        [this](int track, AnimationEventType type, const TrackEntry& entry, const Event* event,
+               int loopCount) { onAnimationStateEvent(track, type, entry, event, loopCount); });
     scheduleUpdate();
 }
 
@@ -84,9 +85,9 @@ void SkeletonAnimation::update(float dt) {
     release();
 }
 
-void SkeletonAnimation::onAnimationStateEvent(int trackIndex, AnimationEventType type, const Event* event,
-                                              int loopCount) {
-    if (trackListener_) trackListener_(this, trackIndex, type, event, loopCount);
+void SkeletonAnimation::onAnimationStateEvent(int trackIndex, AnimationEventType type,
+                                              const TrackEntry& entry, const Event* event, int loopCount) {
+    if (trackListener_) trackListener_(this, trackIndex, type, entry, event, loopCount);
 }
 
 std::string SkeletonAnimation::describe() const {

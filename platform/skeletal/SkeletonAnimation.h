@@ -42,12 +42,14 @@ public:
     void update(float dt) override;
 
     // Every track event: start (0), end (1), complete (2, with the loop count) and user
-    // events (3, with the event). The base version calls the listener, if any.
+    // events (3, with the event). `entry` is the entry the event is about, which is not
+    // always the track's current one (an end is about the entry just replaced). The
+    // base version calls the listener, if any.
     using TrackListener = std::function<void(SkeletonAnimation* node, int trackIndex, AnimationEventType type,
-                                             const Event* event, int loopCount)>;
+                                             const TrackEntry& entry, const Event* event, int loopCount)>;
     void setTrackListener(TrackListener listener) { trackListener_ = std::move(listener); }
-    virtual void onAnimationStateEvent(int trackIndex, AnimationEventType type, const Event* event,
-                                       int loopCount);
+    virtual void onAnimationStateEvent(int trackIndex, AnimationEventType type, const TrackEntry& entry,
+                                       const Event* event, int loopCount);
 
     std::string describe() const override;
 

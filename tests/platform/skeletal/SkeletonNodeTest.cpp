@@ -39,10 +39,11 @@ public:
         node->autorelease();
         return node;
     }
-    void onAnimationStateEvent(int track, AnimationEventType type, const Event* event,
-                               int loopCount) override {
-        SkeletonAnimation::onAnimationStateEvent(track, type, event, loopCount);
-        std::string line = std::to_string(track) + ":" + std::to_string(static_cast<int>(type));
+    void onAnimationStateEvent(int track, AnimationEventType type, const TrackEntry& entry,
+                               const Event* event, int loopCount) override {
+        SkeletonAnimation::onAnimationStateEvent(track, type, entry, event, loopCount);
+        std::string line = entry.getAnimationName() + ":" + std::to_string(track) + ":" +
+                           std::to_string(static_cast<int>(type));
         if (event) line += ":" + event->data->name + ":" + std::to_string(event->intValue);
         reports.push_back(line);
     }
@@ -105,10 +106,11 @@ TEST_F(SkeletonNodeTest, UpdateAdvancesTheStateAndReportsThroughTheOverride) {
     RecordingSkeleton* node = RecordingSkeleton::create();
     ASSERT_NE(node, nullptr);
     std::vector<int> heard;
-    node->setTrackListener([&](SkeletonAnimation* n, int, AnimationEventType type, const Event*, int) {
-        EXPECT_EQ(n, node);
-        heard.push_back(static_cast<int>(type));
-    });
+    node->setTrackListener(
+        [&](SkeletonAnimation* n, int, AnimationEventType type, const TrackEntry&, const Event*, int) {
+            EXPECT_EQ(n, node);
+            heard.push_back(static_cast<int>(type));
+        });
     ASSERT_TRUE(node->setMix("wave", "jump", 0.1f));
     EXPECT_FALSE(node->setMix("wave", "nap", 0.1f));
     node->setAnimation(0, "wave", false);
@@ -121,8 +123,8 @@ TEST_F(SkeletonNodeTest, UpdateAdvancesTheStateAndReportsThroughTheOverride) {
     EXPECT_EQ(node->getCurrent(0)->getAnimationName(), "jump");
     EXPECT_EQ(node->getTrackCount(), 1);
     node->clearTracks();
-    EXPECT_EQ(node->reports,
-              (std::vector<std::string>{"0:0", "0:3:step:1", "0:3:step:2", "0:2", "0:1", "0:0", "0:1"}));
+    EXPECT_EQ(node->reports, (std::vector<std::string>{"wave:0:0", "wave:0:3:step:1", "wave:0:3:step:2",
+                                                       "wave:0:2", "wave:0:1", "jump:0:0", "jump:0:1"}));
     EXPECT_EQ(heard, (std::vector<int>{0, 3, 3, 2, 1, 0, 1})) << "the runtime's own handling ran first";
     EXPECT_EQ(node->findAnimation("nap"), nullptr);
 }
