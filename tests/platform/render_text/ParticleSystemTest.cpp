@@ -16,12 +16,15 @@
 #include "platform/data/FileUtils.h"
 #include "platform/data/PlistWriter.h"
 #include "platform/render/GLRenderer.h"
+#include "platform/render/GLView.h"
 #include "platform/render/Image.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/nodes/ParticleImageData.h"
 #include "platform/render/nodes/ParticleSystem.h"
+#include "platform/runtime/Director.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 
 using namespace platform;
 
@@ -506,6 +509,35 @@ TEST_F(ParticleSystemTest, AutoRemovalWaitsForTheLastParticleOfAStoppedSystem) {
         endless->update(1.f / 60);
     EXPECT_EQ(endless->getParent(), nullptr);
     EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, TheDirectorsFramesDriveASystemInAScene) {
+    Director::resetForTests();
+    Director* director = Director::getInstance();
+    director->setOpenGLView(GLView::createWithoutSurface(768, 1024));
+    Scene* scene = Scene::create();
+    director->runWithScene(scene);
+    director->stepFrame(1.f / 60);
+
+    ValueDict d = baseEmitter();
+    d.set("duration", 0.3);
+    d.set("particleLifespan", 0.2);
+    ParticleSystem* burst = make(d);
+    burst->setAutoRemoveOnFinish(true);
+    ParticleSystem* stays = make(baseEmitter());
+    scene->addChild(burst);
+    scene->addChild(stays);
+    for (int i = 0; i < 12; ++i)
+        director->stepFrame(1.f / 60);
+    EXPECT_GT(burst->getParticleCount(), 0u);
+    EXPECT_GT(stays->getParticleCount(), 0u);
+    // The burst ends and takes itself out of the scene from inside its own update.
+    for (int i = 0; i < 60; ++i)
+        director->stepFrame(1.f / 60);
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_EQ(scene->getChildren()[0], stays);
+    EXPECT_TRUE(stays->isActive());
+    Director::resetForTests();
 }
 
 TEST_F(ParticleSystemTest, SeededSystemMatchesGoldenInOneDrawCall) {
