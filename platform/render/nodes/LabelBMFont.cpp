@@ -149,6 +149,9 @@ void LabelBMFont::layout() {
         quadPages_.push_back(p.page);
     }
     setContentSize(Size(width, height));
+    if (missingGlyphs_)
+        PLATFORM_LOG_DEBUG("LabelBMFont: %zu characters of the text are not in '%s'", missingGlyphs_,
+                           fntFile_.c_str());
 }
 
 void LabelBMFont::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {

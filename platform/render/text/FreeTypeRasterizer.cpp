@@ -132,6 +132,8 @@ void wrapParagraph(const std::u32string& paragraph, float width, GlyphTable& gly
 }
 
 void blit(const FT_Bitmap& bitmap, int left, int top, TextBitmap& out) {
+    // Coverage only: colour bitmaps (emoji strikes) and LCD modes are not ours to read.
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return;
     for (unsigned row = 0; row < bitmap.rows; ++row) {
         int y = top + int(row);
         if (y < 0 || y >= out.height) continue;

@@ -231,6 +231,23 @@ TEST_F(LabelTTFTest, MissingFontGivesAnEmptyLabelAndOneLogLine) {
     EXPECT_FALSE(FreeTypeRasterizer::getInstance()->render("x", TextStyle(), b));  // no path at all
 }
 
+TEST_F(LabelTTFTest, FilesThatAreNotFontsGiveEmptyLabels) {
+    std::string dir = texttest::scratchDir("badfonts");
+    texttest::writeFile(dir + "junk.ttf", "this is not a font at all");
+    texttest::writeFile(dir + "empty.ttf", "");
+    texttest::writeFile(
+        dir + "truncated.ttf",
+        FileUtils::getInstance()->getStringFromFile(kFonts + "LiberationSans-Regular.ttf").substr(0, 200));
+    for (const char* name : {"junk.ttf", "empty.ttf", "truncated.ttf"}) {
+        ScopedLogCapture log;
+        LabelTTF* label = LabelTTF::create("Hello", dir + name, 20);
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_FALSE(label->hasFont()) << name;
+        EXPECT_EQ(label->getContentSize(), Size()) << name;
+        EXPECT_EQ(log.sink().countContaining(name), 1u) << name;
+    }
+}
+
 TEST_F(LabelTTFTest, SettersRenderAgainAndKeepTheArea) {
     LabelTTF* label = LabelTTF::create("Hi", "Arial", 20);
     ASSERT_NE(label, nullptr);
