@@ -1,58 +1,174 @@
-// The velmora program: `velmora --headless --frames N` runs the director on the
-// manual clock in fixed 1/60 s steps, drawing on headless GL, and exits 0
-// (`--screenshot out.png` keeps the last frame). Without --headless it opens a
-// window and runs until it is closed.
+// The velmora program. It plays the host's part: it opens a surface (an SDL window,
+// or headless GL with --headless), hands it to the game library the way a phone host
+// does, answers the library's requests as a desktop can, and runs the frames —
+// on the wall clock in a window, in fixed 1/60 s steps on the manual clock headless,
+// where a script can touch, press keys and answer for the host at given frames.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <thread>
 
+#include "app/AppEntry.h"
+#include "app/GameApplication.h"
+#include "host/desktop/DesktopHost.h"
 #include "host/headless/Options.h"
+#include "host/headless/Script.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+#include "platform/data/FileUtils.h"
+#include "platform/host/HostChannel.h"
 #include "platform/render/GLView.h"
 #include "platform/render/RenderHost.h"
 #include "platform/render/nodes/DemoScene.h"
 #include "platform/runtime/Director.h"
+#include "platform/runtime/KeypadDispatcher.h"
+#include "platform/runtime/TouchDispatcher.h"
 #include "platform/scene/Scene.h"
 
 namespace {
-// 1/60 s in whole microseconds; the director gets exactly the same step, so
-// the clock and the frames never drift apart.
+using namespace platform;
+using velmora_host::Options;
+using velmora_host::Script;
+using velmora_host::ScriptCommand;
+
+// 1/60 s in whole microseconds; the director gets exactly the same step, so the
+// clock and the frames never drift apart.
 constexpr int64_t kStepMicros = 16667;
 constexpr float kDesignWidth = 768;
 constexpr float kDesignHeight = 1024;
 
-platform::Scene* startScene(const velmora_host::Options& options) {
-    using namespace platform;
-    if (options.scene == "demo") {
-        if (Scene* demo = createDemoScene(Size(kDesignWidth, kDesignHeight))) return demo;
-        logPrintf(LogPriority::Warn, "velmora", "the demo scene needs GL: starting with an empty scene");
-    }
-    return Scene::create();
+// The pack the build generates sits beside the program's folder: build/assets.
+std::string packBesideProgram() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return std::string();
+    std::string exe(path, static_cast<size_t>(n));
+    std::string folder = exe.substr(0, exe.find_last_of('/'));
+    return folder.substr(0, folder.find_last_of('/')) + "/assets";
 }
 
-int runHeadless(const velmora_host::Options& options) {
-    using namespace platform;
-    Clock::useManual(0);
+void useResourcePack(const Options& options) {
+    std::string pack = options.assets.empty() ? packBesideProgram() : options.assets;
+    FileUtils* files = FileUtils::getInstance();
+    if (pack.empty() || !files->isDirectoryExist(pack)) {
+        logPrintf(LogPriority::Warn, "velmora",
+                  "no resource pack at '%s': pictures and sounds will be missing", pack.c_str());
+        return;
+    }
+    files->setResourceRoot(pack);
+}
+
+// Starts what the options ask for on the view: the game, as a host starts it, or the demo.
+void start(const Options& options, GLView* view) {
     Director* director = Director::getInstance();
+    if (options.scene == "demo") {
+        view->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::NoBorder);
+        director->setOpenGLView(view);
+        director->setAnimationInterval(1.0 / 60);
+        Scene* demo = createDemoScene(Size(kDesignWidth, kDesignHeight));
+        if (!demo)
+            logPrintf(LogPriority::Warn, "velmora", "the demo scene needs GL: starting with an empty scene");
+        director->runWithScene(demo ? demo : Scene::create());
+        return;
+    }
+    // The library takes the view itself when it sees its first surface.
+    director->setOpenGLView(nullptr);
+    setHostGLView(view);
+    const Size frame = view->getFrameSize();
+    velmoraRenderSurfaceCreated(static_cast<int>(frame.width), static_cast<int>(frame.height));
+}
+
+void stop() {
+    Director* director = Director::getInstance();
+    if (GameApplication::getInstance())
+        GameApplication::destroyInstance();  // shuts the audio down first
+    else
+        director->runAudioShutdownHook();
+    Director::resetForTests();
+    resetAppEntryForTests();
+}
+
+// A script's touch in design points, as the window pixels a host would report.
+void touch(const ScriptCommand& c, GLView* view) {
+    const Rect& viewport = view->getViewPortRect();
+    float px = c.x * view->getScaleX() + viewport.origin.x;
+    float py = view->getFrameSize().height - (c.y * view->getScaleY() + viewport.origin.y);
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    switch (c.kind) {
+        case ScriptCommand::Kind::Down:
+            touches->handleTouchesBegin(1, &c.id, &px, &py);
+            break;
+        case ScriptCommand::Kind::Move:
+            touches->handleTouchesMove(1, &c.id, &px, &py);
+            break;
+        case ScriptCommand::Kind::Up:
+            touches->handleTouchesEnd(1, &c.id, &px, &py);
+            break;
+        default:
+            touches->handleTouchesCancel(1, &c.id, &px, &py);
+            break;
+    }
+}
+
+// Runs the script's commands of one frame; answers the screenshots to take after it.
+std::vector<std::string> play(const Script& script, long frame, desktop::DesktopHost& host, GLView* view) {
+    std::vector<std::string> screenshots;
+    for (const ScriptCommand* c : script.at(frame)) {
+        switch (c->kind) {
+            case ScriptCommand::Kind::Key:
+                Director::getInstance()->getKeypadDispatcher()->dispatchKey(
+                    c->text == "back" ? KeypadKey::Back : KeypadKey::Menu);
+                break;
+            case ScriptCommand::Kind::Answer:
+                host.queueAnswer(c->id, c->action, c->text);
+                break;
+            case ScriptCommand::Kind::Reply:
+                host.scriptReply(c->action, c->text);
+                break;
+            case ScriptCommand::Kind::Screenshot:
+                screenshots.push_back(c->text);
+                break;
+            default:
+                touch(*c, view);
+                break;
+        }
+    }
+    return screenshots;
+}
+
+int runHeadless(const Options& options) {
+    Script script;
+    if (!options.script.empty() && !script.load(options.script)) {
+        for (const std::string& e : script.errors)
+            std::fprintf(stderr, "velmora: %s: %s\n", options.script.c_str(), e.c_str());
+        return 2;
+    }
+    Clock::useManual(0);
+    desktop::DesktopHost host(true);
+    ScopedHostChannel channel(&host);
     std::unique_ptr<RenderHost> render = RenderHost::createHeadless(options.width, options.height);
     GLView* view = render ? render->getView()
                           : GLView::createWithoutSurface(float(options.width), float(options.height));
     if (!render) logPrintf(LogPriority::Warn, "velmora", "no headless GL: frames are run but not drawn");
-    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::NoBorder);
-    director->setOpenGLView(view);
-    director->setAnimationInterval(1.0 / 60);
-    director->runWithScene(startScene(options));
+    start(options, view);
+
+    Director* director = Director::getInstance();
     const float dt = static_cast<float>(kStepMicros / 1e6);
+    int status = 0;
     for (long f = 0; f < options.frames && !director->isEnded(); ++f) {
+        std::vector<std::string> screenshots = play(script, f, host, view);
+        host.deliverAnswers();
         Clock::advanceMicros(kStepMicros);
         director->stepFrame(dt);
         if (render) render->present();
+        for (const std::string& path : screenshots)
+            if (!render || !render->saveScreenshot(path)) status = 1;
     }
     logPrintf(LogPriority::Info, "velmora", "ran %llu frames",
               static_cast<unsigned long long>(director->getTotalFrames()));
-    int status = 0;
     if (!options.screenshot.empty()) {
         if (render && render->saveScreenshot(options.screenshot)) {
             logPrintf(LogPriority::Info, "velmora", "screenshot written to %s", options.screenshot.c_str());
@@ -62,52 +178,50 @@ int runHeadless(const velmora_host::Options& options) {
             status = 1;
         }
     }
-    director->runAudioShutdownHook();
-    Director::resetForTests();
+    stop();
     render.reset();
     return status;
 }
 
 // The window: frames at the director's pace on the wall clock until it is closed.
-int runWindow(const velmora_host::Options& options) {
-    using namespace platform;
+int runWindow(const Options& options) {
     std::unique_ptr<RenderHost> render = RenderHost::createWindow("Velmora", options.width, options.height);
     if (!render) {
         logPrintf(LogPriority::Warn, "velmora", "no window could be opened: running headless");
         return runHeadless(options);
     }
+    desktop::DesktopHost host(false);
+    ScopedHostChannel channel(&host);
+    start(options, render->getView());
     Director* director = Director::getInstance();
-    render->getView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::NoBorder);
-    director->setAnimationInterval(1.0 / 60);
-    director->runWithScene(startScene(options));
     const auto interval = std::chrono::microseconds(kStepMicros);
     while (!director->isEnded() && !render->isCloseRequested()) {
-        auto start = std::chrono::steady_clock::now();
+        auto begin = std::chrono::steady_clock::now();
         render->pollEvents();
+        host.deliverAnswers();
         director->mainLoop();
         render->present();
-        auto spent = std::chrono::steady_clock::now() - start;
+        auto spent = std::chrono::steady_clock::now() - begin;
         if (spent < interval) std::this_thread::sleep_for(interval - spent);  // when there is no vsync
     }
-    director->runAudioShutdownHook();
-    Director::resetForTests();
+    stop();
     render.reset();
     return 0;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    velmora_host::Options options;
+    Options options;
     if (!options.parse(argc, argv)) {
         for (const std::string& e : options.errors)
             std::fprintf(stderr, "velmora: %s\n", e.c_str());
-        std::fputs(velmora_host::Options::usage(argv[0]).c_str(), stderr);
+        std::fputs(Options::usage(argv[0]).c_str(), stderr);
         return 2;
     }
     if (options.help) {
-        std::fputs(velmora_host::Options::usage(argv[0]).c_str(), stdout);
+        std::fputs(Options::usage(argv[0]).c_str(), stdout);
         return 0;
     }
-    if (!options.headless) return runWindow(options);
-    return runHeadless(options);
+    useResourcePack(options);
+    return options.headless ? runHeadless(options) : runWindow(options);
 }

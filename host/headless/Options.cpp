@@ -71,13 +71,31 @@ const Flag kFlags[] = {
          *message = std::string("--size wants WIDTHxHEIGHT from 1 to 16384, not '") + value + "'";
          return false;
      }},
-    {"--scene", true, "NAME: start with a built-in scene (demo)",
+    {"--scene", true, "NAME: game (the default) or demo, the platform's own test scene",
      [](Options& o, const char* value, std::string* message) {
-         if (std::strcmp(value, "demo") == 0) {
+         if (std::strcmp(value, "demo") == 0 || std::strcmp(value, "game") == 0) {
              o.scene = value;
              return true;
          }
-         *message = std::string("--scene knows 'demo', not '") + value + "'";
+         *message = std::string("--scene knows 'game' and 'demo', not '") + value + "'";
+         return false;
+     }},
+    {"--script", true, "PATH: a scripted headless session (touches, keys, host answers by frame)",
+     [](Options& o, const char* value, std::string* message) {
+         if (*value) {
+             o.script = value;
+             return true;
+         }
+         *message = "--script wants a file name";
+         return false;
+     }},
+    {"--assets", true, "DIR: the resource pack (default: the pack built next to the program)",
+     [](Options& o, const char* value, std::string* message) {
+         if (*value) {
+             o.assets = value;
+             return true;
+         }
+         *message = "--assets wants a folder";
          return false;
      }},
     {"--help", false, "print this text",

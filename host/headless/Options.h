@@ -15,7 +15,9 @@ struct Options {
     std::string screenshot;  // --screenshot PATH: the last frame as PNG
     int width = 768;         // --size WxH: the frame (window) size in pixels
     int height = 1024;
-    std::string scene;                // --scene NAME: a built-in scene ("demo")
+    std::string scene;                // --scene NAME: "game" (the default) or the platform's "demo"
+    std::string script;               // --script PATH: a scripted headless session
+    std::string assets;               // --assets DIR: the resource pack (default: the build's)
     std::vector<std::string> errors;  // one line a bad argument
 
     // Parses argv (argv[0] is the program). False when anything was wrong.
