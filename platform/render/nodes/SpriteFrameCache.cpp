@@ -1,5 +1,6 @@
 #include "platform/render/nodes/SpriteFrameCache.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -29,7 +30,7 @@ bool parseNumbers(const std::string& text, std::vector<float>& out) {
         }
         char* end = nullptr;
         float v = std::strtof(p, &end);
-        if (end == p) return false;
+        if (end == p || !std::isfinite(v)) return false;
         out.push_back(v);
         p = end;
     }
@@ -207,6 +208,10 @@ size_t SpriteFrameCache::addSpriteFramesWithDictionary(const ValueDict& dictiona
                     if (alias.isString() && !alias.asString().empty()) aliases_[alias.asString()] = name;
             }
         }
+        const float numbers[] = {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height,
+                                 offset.x,      offset.y,      original.width,  original.height};
+        for (float v : numbers)
+            ok = ok && std::isfinite(v);
         if (!ok || rect.size.width < 0 || rect.size.height < 0) {
             PLATFORM_LOG_WARN("SpriteFrameCache: frame '%s' is malformed; skipped", name.c_str());
             continue;

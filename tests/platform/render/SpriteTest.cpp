@@ -220,6 +220,7 @@ TEST_F(SpriteTest, FrameCacheSkipsBrokenFramesAndReportsBrokenSheets) {
         "velmora-mixed.plist",
         plist("<key>frames</key><dict><key>good.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string>"
               "</dict><key>bad.png</key><dict><key>frame</key><string>{{0,zero},{4}}</string></dict>"
+              "<key>nan.png</key><dict><key>frame</key><string>{{0,0},{nan,4}}</string></dict>"
               "<key>odd.png</key><string>not a dict</string></dict><key>metadata</key><dict><key>format</key>"
               "<integer>2</integer></dict>"));
     log.sink().clear();
@@ -227,7 +228,8 @@ TEST_F(SpriteTest, FrameCacheSkipsBrokenFramesAndReportsBrokenSheets) {
     EXPECT_NE(cache->spriteFrameByName("good.png"), nullptr);
     EXPECT_EQ(cache->spriteFrameByName("bad.png"), nullptr);
     EXPECT_EQ(cache->spriteFrameByName("odd.png"), nullptr);
-    EXPECT_EQ(log->count(), 2u);
+    EXPECT_EQ(cache->spriteFrameByName("nan.png"), nullptr);
+    EXPECT_EQ(log->count(), 3u);
 
     Rect r;
     Point p;
