@@ -21,8 +21,12 @@ struct Answer {
     int action;
 };
 std::vector<Answer> answers;
-void recordAnswer(int tag, const std::string& value, int action) { answers.push_back({tag, value, action}); }
-std::string answerString(int action) { return "lib:" + std::to_string(action); }
+void recordAnswer(int tag, const std::string& value, int action) {
+    answers.push_back({tag, value, action});
+}
+std::string answerString(int action) {
+    return "lib:" + std::to_string(action);
+}
 
 void hostAnswers(int tag, const std::string& value, int action) {
     JNIEnv* e = jvmtest::env();
@@ -47,7 +51,9 @@ TEST(JniBridge, ActionsArriveWithTheirExactArguments) {
 }
 
 TEST(JniBridge, StringAnswersComeBackWhole) {
-    struct Case { const char* reply; } cases[] = {{"Y"}, {"{320,50}"}, {"héllo wörld ✓"}, {"pet 🐶 emoji"}, {""}};
+    struct Case {
+        const char* reply;
+    } cases[] = {{"Y"}, {"{320,50}"}, {"héllo wörld ✓"}, {"pet 🐶 emoji"}, {""}};
     for (const auto& c : cases) {
         JNIEnv* e = jvmtest::env();
         jstring reply = platform::JniHelper::newString(e, c.reply);
@@ -67,7 +73,9 @@ TEST(JniBridge, AnyBytesCrossWithoutHarm) {
     HostChannel::sendVoid(1, huge);
     auto received = jvmtest::takeReceived();
     ASSERT_EQ(received.size(), 3u);
-    EXPECT_EQ(received[0], "void 1 a\xEF\xBF\xBD\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(received[0],
+              "void 1 a\xEF\xBF\xBD\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
     EXPECT_EQ(received[1], std::string("void 1 x\0y", 10));
     EXPECT_EQ(received[2].size(), 7u + huge.size());
 }

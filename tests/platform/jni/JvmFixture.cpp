@@ -47,8 +47,12 @@ public:
 };
 }  // namespace
 
-JNIEnv* env() { return platform::JniHelper::getEnv(); }
-jclass hostClass() { return host; }
+JNIEnv* env() {
+    return platform::JniHelper::getEnv();
+}
+jclass hostClass() {
+    return host;
+}
 
 void callStaticVoid(const char* name, const char* signature, ...) {
     JNIEnv* e = env();
