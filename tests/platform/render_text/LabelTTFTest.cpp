@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "TextTestSupport.h"
 #include "platform/base/Log.h"
@@ -200,6 +202,32 @@ TEST_F(LabelTTFTest, OversizedAreasAndSizesAreCutNotAllocated) {
     TextBitmap nan;
     EXPECT_TRUE(FreeTypeRasterizer::getInstance()->render("x", sans(std::nanf(""), Size(NAN, -5)), nan));
     EXPECT_FALSE(nan.empty());
+}
+
+TEST_F(LabelTTFTest, RasterisingFromSeveralThreadsGivesTheSameBitmaps) {
+    FreeTypeRasterizer* ft = FreeTypeRasterizer::getInstance();
+    const char* texts[] = {"Comb", "Drier", "Shower", "Scissors"};
+    std::vector<TextBitmap> expected(4);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(ft->render(texts[i], sans(float(14 + i * 6)), expected[i]));
+    std::vector<int> mismatches(4, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 25; ++round) {
+                int i = (t + round) % 4;
+                TextBitmap b;
+                // A different face per thread now and then, so faces open while others draw.
+                TextStyle style = sans(float(14 + i * 6));
+                if (round % 5 == 0) style.fontPath = kFonts + "LiberationSerif-Regular.ttf";
+                bool ok = ft->render(texts[i], style, b);
+                if (round % 5 != 0 && (!ok || b.coverage != expected[i].coverage)) ++mismatches[t];
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }
 
 TEST_F(LabelTTFTest, EmptyTextGivesAnEmptyLabelOrABlankArea) {
