@@ -18,7 +18,9 @@ void addSurveys(Pack& pack);
 void addHairTufts(Pack& pack);
 void addToolbar(Pack& pack);    // haircut/toolbar/…
 void addSalon(Pack& pack);      // the room, the chair, the toolbar's base, the bubble
-void addParticles(Pack& pack);  // particles/…  // haircut/model<n>/hairs/…, haircut/hair_none.png  //
-                                // playerSurvey/…: JSON layouts and their pictures
+void addParticles(Pack& pack);  // particles/…
+void addPets(
+    Pack& pack);  // haircut/model<n>/: skeletons, hair layouts, face mask  // haircut/model<n>/hairs/…,
+                  // haircut/hair_none.png  // playerSurvey/…: JSON layouts and their pictures
 
 }  // namespace assets

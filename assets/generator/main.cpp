@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     assets::addToolbar(pack);
     assets::addSalon(pack);
     assets::addParticles(pack);
+    assets::addPets(pack);
     if (!pack.run(argv[1], threads)) {
         std::fprintf(stderr, "velmora_assets: the pack is incomplete\n");
         return 1;
