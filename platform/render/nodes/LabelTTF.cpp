@@ -94,8 +94,10 @@ void LabelTTF::updateTexture() {
     if (!initialised_) return;
     TextStyle style;
     style.fontPath = FontLookup::resolve(fontName_);
-    style.fontSize = fontSize_;
-    style.dimensions = dimensions_;
+    // Rendered at the screen's pixel density; the sprite measures in points.
+    const float scale = Texture2D::getContentScaleFactor() > 0 ? Texture2D::getContentScaleFactor() : 1;
+    style.fontSize = fontSize_ * scale;
+    style.dimensions = Size(dimensions_.width * scale, dimensions_.height * scale);
     style.hAlignment = hAlignment_;
     style.vAlignment = vAlignment_;
 
@@ -128,7 +130,7 @@ void LabelTTF::updateTexture() {
     }
     setTexture(texture);
     texture->release();
-    setTextureRect(Rect(0, 0, float(bitmap.width), float(bitmap.height)));
+    setTextureRect(Rect(0, 0, float(bitmap.width) / scale, float(bitmap.height) / scale));
 }
 
 std::string LabelTTF::describe() const {

@@ -291,6 +291,17 @@ TEST_F(LabelTTFTest, SettersRenderAgainAndKeepTheArea) {
     EXPECT_EQ(label->getAnchorPoint(), Point(0.5f, 0.5f));
 }
 
+TEST_F(LabelTTFTest, HighDensityScreensGetSharperTexturesOfTheSameSize) {
+    LabelTTF* normal = LabelTTF::create("Salon", "Arial", 20, Size(80, 30), TextHAlignment::Center);
+    Texture2D::setContentScaleFactor(2);
+    LabelTTF* dense = LabelTTF::create("Salon", "Arial", 20, Size(80, 30), TextHAlignment::Center);
+    Texture2D::setContentScaleFactor(1);
+    ASSERT_TRUE(normal && dense);
+    EXPECT_EQ(dense->getContentSize(), normal->getContentSize());
+    EXPECT_EQ(dense->getTexture()->getPixelsWide(), 2 * normal->getTexture()->getPixelsWide());
+    EXPECT_EQ(dense->getTexture()->getPixelsHigh(), 2 * normal->getTexture()->getPixelsHigh());
+}
+
 TEST_F(LabelTTFTest, DrawnLabelMatchesGolden) {
     REQUIRE_TEXT_GL();
     Node* root = Node::create();
