@@ -18,7 +18,9 @@
 #include "platform/render/Image.h"
 #include "platform/render/RenderHost.h"
 #include "platform/render/nodes/DemoScene.h"
+#include "platform/render/nodes/LayerColor.h"
 #include "platform/runtime/Director.h"
+#include "platform/runtime/TransitionScene.h"
 #include "platform/scene/Scene.h"
 
 extern char** environ;
@@ -89,6 +91,46 @@ TEST(DemoScene, RunsSixtyFramesWithoutAWarningAndDraws) {
     host.reset();
     for (const LogLine& line : log->lines())
         EXPECT_LT(line.priority, LogPriority::Warn) << line.tag << ": " << line.text;
+}
+
+// A fade between two scenes goes through black: dark at the midpoint, the new
+// scene's colour at the end.
+TEST(DemoScene, FadeTransitionDrawsThroughBlack) {
+    std::unique_ptr<RenderHost> host = RenderHost::createHeadless(32, 32);
+    if (!host) GTEST_SKIP() << "no headless GL";
+    {
+        AutoreleasePool pool;
+        host->getView()->setDesignResolutionSize(32, 32, ResolutionPolicy::NoBorder);
+        Director* director = Director::getInstance();
+        Scene* white = Scene::create();
+        white->addChild(LayerColor::create(Color4B(255, 255, 255, 255), 32, 32));
+        Scene* red = Scene::create();
+        red->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 32, 32));
+        red->retain();  // each frame drains the pool it was made in
+        director->runWithScene(white);
+        director->stepFrame(1.0f / 60);
+        director->replaceScene(TransitionFade::create(0.5f, red));
+        red->release();
+        auto centre = [&host]() {
+            AutoreleasePool inner;
+            std::string shot = testing::TempDir() + "velmora-fade.png";
+            host->saveScreenshot(shot);
+            Image* image = Image::create();
+            image->initWithImageFile(shot);
+            std::remove(shot.c_str());
+            return image->getPixel(16, 16);
+        };
+        for (int f = 0; f < 16; ++f)
+            director->stepFrame(1.0f / 60);  // about the midpoint
+        Color4B mid = centre();
+        EXPECT_LT(mid.r, 60);
+        EXPECT_LT(mid.g, 60);
+        for (int f = 0; f < 30; ++f)
+            director->stepFrame(1.0f / 60);
+        EXPECT_EQ(centre(), Color4B(255, 0, 0, 255));
+    }
+    Director::resetForTests();
+    host.reset();
 }
 
 TEST(Program, HeadlessRunWritesTheLastFrameAtTheFrameSize) {
