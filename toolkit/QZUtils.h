@@ -20,6 +20,9 @@ class TransitionScene;
 class FiniteTimeAction;
 class Value;
 class ValueDict;
+class Image;
+class Texture2D;
+class RenderTexture;
 }  // namespace platform
 
 // 0 centred (the letterbox margin once), 1 pinned to the start edge (no margin),
@@ -287,6 +290,27 @@ public:
     static bool backPressed();  // true when the host consumed the back key
     static bool isNetworkAvailable();
     static std::string getPlatformStoreName();  // cached once the host names one
+
+    // ---- screen capture and photo saving
+    // One last capture for the whole process: an image in memory (its texture cached under
+    // "_K_QZ_SC") or a file name (its texture cached under the file's full path).
+    // Draws node and its children into a new image; a zero-width area means the visible
+    // rectangle. toScreenPixels scales by the GL view's factors. Null on failure.
+    static platform::Texture2D* captureScreen(platform::Node* node, const platform::Rect& area,
+                                              bool toScreenPixels);
+    static platform::Texture2D* captureScreen(platform::Node* node, bool toScreenPixels);
+    static platform::Texture2D* captureScreenFromRender(platform::RenderTexture* render);  // stays the caller's
+    static platform::Texture2D* captureScreenFromFile(const char* file);
+    static void releaseLastScreenShot();
+    static platform::Texture2D* getLastScreenShotTexture();
+    static platform::Image* getLastScreenShotImage();
+    // Writes the last capture to path (".png" or ".jpg" by its extension); false when there is
+    // none or the picture could not be written. The file is replaced whole or not at all.
+    static bool saveLastScreenShot(const char* path, bool jpeg, bool unblend);
+    // Into the host's temporary folder as "screenshot.jpg"/".png"; the path, or "" on failure.
+    static std::string saveLastScreenShot(bool jpeg, bool unblend);
+    static void saveLastScreenShotToSystemAlbum(const char* album, bool jpeg, bool unblend);
+    static bool s_isCaptureScreen;  // true only while a node is drawn for a capture
 
     static std::vector<std::string> s_effectKeyVector;
     static std::vector<std::string> s_effectVector;
