@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/base/Ref.h"
+#include "platform/data/FileUtils.h"
 #include "platform/render/Image.h"
 #include "platform/render/Texture2D.h"
+#include "platform/skeletal/Animation.h"
 #include "platform/skeletal/Atlas.h"
 #include "platform/skeletal/AttachmentLoader.h"
 #include "platform/skeletal/RegionAttachment.h"
@@ -241,6 +245,47 @@ TEST_F(SkeletonNodeTest, PagesLookUpTheRegistryWhileItChangesOnAnotherThread) {
     _removeSlotAttachmentTexture("worker-page");
     loaded->release();
     busy->release();
+}
+
+// When the build has made the resource pack, every skeleton in it (a .json beside a
+// .atlas of the same name) loads, plays each of its animations and reports no error.
+TEST_F(SkeletonNodeTest, EverySkeletonOfTheResourcePackLoadsAndPlays) {
+    const char* build = std::getenv("VELMORA_BUILD_DIR");
+    std::string root = build ? std::string(build) + "/assets" : std::string();
+    std::vector<std::string> skeletons;
+    std::function<void(const std::string&, int)> walk = [&](const std::string& dir, int depth) {
+        if (depth > 6) return;
+        for (const std::string& name : FileUtils::getInstance()->listDirectory(dir)) {
+            std::string path = dir + "/" + name;
+            if (FileUtils::getInstance()->isDirectoryExist(path)) {
+                walk(path, depth + 1);
+            } else if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0 &&
+                       FileUtils::getInstance()->isFileExist(path.substr(0, path.size() - 5) + ".atlas")) {
+                skeletons.push_back(path);
+            }
+        }
+    };
+    if (!root.empty() && FileUtils::getInstance()->isDirectoryExist(root)) {
+        ScopedLogCapture quiet;  // listing folders that are not there is not this test's business
+        walk(root, 0);
+    }
+    if (skeletons.empty()) GTEST_SKIP() << "no resource pack built";
+    for (const std::string& json : skeletons) {
+        ScopedLogCapture log;
+        SkeletonAnimation* node =
+            SkeletonAnimation::createWithFile(json, json.substr(0, json.size() - 5) + ".atlas", 1);
+        ASSERT_NE(node, nullptr) << json;
+        for (const auto& animation : node->getSkeletonData()->getAnimations()) {
+            ASSERT_NE(node->setAnimation(0, animation->getName(), true), nullptr) << json;
+            for (int frame = 0; frame < 30; ++frame)
+                node->update(1 / 30.f);
+        }
+        EXPECT_GT(node->boundingBox().size.width, 0) << json;
+        size_t problems = 0;
+        for (const auto& line : log.sink().lines())
+            problems += line.priority >= LogPriority::Warn;
+        EXPECT_EQ(problems, 0u) << json;
+    }
 }
 
 }  // namespace
