@@ -46,8 +46,7 @@ struct TextureCache::Async {
     std::thread worker;
     bool stopping = false;
     bool busy = false;
-    Scheduler* scheduler = nullptr;
-    Scheduler* pollingOn = nullptr;
+    Scheduler* scheduler = nullptr;  // set by setScheduler; null = the director's
     PollTarget* pollTarget = nullptr;
 
     void run() {
@@ -97,8 +96,10 @@ TextureCache::~TextureCache() {
     for (auto& entry : async_->ready)
         if (entry.second) entry.second->release();
     async_->requests.clear();  // callbacks (and the targets they hold) go here
-    if (async_->pollingOn) async_->pollingOn->unschedule(kPollKey, async_->pollTarget);
-    releaseAndNull(async_->pollTarget);
+    if (async_->pollTarget) {
+        if (Scheduler* scheduler = pollingScheduler()) scheduler->unschedule(kPollKey, async_->pollTarget);
+        releaseAndNull(async_->pollTarget);
+    }
     removeAllTextures();
 }
 
@@ -175,19 +176,24 @@ void TextureCache::addImageAsync(const std::string& path, Ref* target, SEL_CallF
     });
 }
 
+// Looked up every time, never kept: the director may replace its scheduler
+// (a reset between tests) while loads are pending.
+Scheduler* TextureCache::pollingScheduler() const {
+    return async_->scheduler ? async_->scheduler : Director::getInstance()->getScheduler();
+}
+
 void TextureCache::setScheduler(Scheduler* scheduler) {
+    if (async_->pollTarget)
+        if (Scheduler* old = pollingScheduler()) old->unschedule(kPollKey, async_->pollTarget);
     async_->scheduler = scheduler;
+    if (pendingAsyncCount() > 0) ensurePolling();
 }
 
 void TextureCache::ensurePolling() {
-    Scheduler* scheduler = async_->scheduler;
-    if (!scheduler) scheduler = Director::getInstance()->getScheduler();
+    Scheduler* scheduler = pollingScheduler();
     if (!scheduler) return;
     if (!async_->pollTarget) async_->pollTarget = new PollTarget();
-    if (async_->pollingOn && async_->pollingOn != scheduler)
-        async_->pollingOn->unschedule(kPollKey, async_->pollTarget);
     if (scheduler->isScheduled(kPollKey, async_->pollTarget)) return;
-    async_->pollingOn = scheduler;
     scheduler->schedule([this](float) { processAsyncResults(); }, async_->pollTarget, 0, kRepeatForever, 0,
                         false, kPollKey);
 }
@@ -235,9 +241,8 @@ size_t TextureCache::processAsyncResults() {
         if (texture) texture->release();
         ++finished;
     }
-    if (async_->requests.empty() && async_->ready.empty() && async_->pollingOn) {
-        async_->pollingOn->unschedule(kPollKey, async_->pollTarget);
-        async_->pollingOn = nullptr;
+    if (async_->requests.empty() && async_->ready.empty() && async_->pollTarget) {
+        if (Scheduler* scheduler = pollingScheduler()) scheduler->unschedule(kPollKey, async_->pollTarget);
     }
     return finished;
 }

@@ -63,6 +63,7 @@ private:
     ~TextureCache();
     std::string keyFor(const std::string& path) const;
     void ensurePolling();
+    Scheduler* pollingScheduler() const;
 
     struct Async;
     std::unique_ptr<Async> async_;

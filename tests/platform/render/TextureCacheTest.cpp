@@ -14,6 +14,7 @@
 #include "platform/render/Texture2D.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/nodes/Sprite.h"
+#include "platform/runtime/Director.h"
 #include "platform/runtime/Scheduler.h"
 
 using namespace platform;
@@ -203,4 +204,19 @@ TEST_F(TextureCacheTest, ManyInterleavedRequestsEachAnswerOnce) {
     EXPECT_EQ(answered, 50);
     EXPECT_EQ(nulls, 0);
     EXPECT_EQ(cache()->getTextureCount(), files.size());
+}
+
+// The director's scheduler polls by default; a director reset while loads are
+// pending leaves nothing dangling, and the new scheduler picks the polling up.
+TEST_F(TextureCacheTest, PollingSurvivesADirectorReset) {
+    int calls = 0;
+    cache()->addImageAsync(red_, [&calls](Texture2D* t) { calls += t ? 1 : 100; });
+    Director::resetForTests();
+    cache()->addImageAsync(blue_, [&calls](Texture2D* t) { calls += t ? 1 : 100; });
+    cache()->waitForAsyncDecoding();
+    Director::getInstance()->getScheduler()->update(1.0f / 60);
+    Director::getInstance()->getScheduler()->update(1.0f / 60);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(cache()->pendingAsyncCount(), 0u);
+    Director::resetForTests();
 }
