@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Log.h"
 #include "platform/render/GLView.h"
 #include "platform/render/nodes/Sprite.h"
 #include "platform/runtime/Director.h"
@@ -266,5 +267,11 @@ protected:
 };
 
 using Events = std::vector<std::string>;
+
+inline bool hasLogLine(const platform::RecordingLogSink& sink, const char* tag, const char* text) {
+    for (const platform::LogLine& line : sink.lines())
+        if (line.tag == tag && line.text == text) return true;
+    return false;
+}
 
 }  // namespace qztest
