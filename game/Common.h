@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class Node;
+}
+
 namespace Common {
 
 extern int s_bgMusicIndex;            // the track last chosen by number; −1 at start
@@ -19,5 +23,12 @@ void playBgMusic(int number);        // "sound/background<number>.mp3"; the same
 void playBgMusic(const char* name);  // a backdrop picture's music: its first ".png" made ".mp3"
 void stopBgMusic();                  // the remembered number stays
 void resetForTests();                // forgets the remembered tracks
+
+// The tip banner: one picture per parent (child tag 3456) that slides in from the
+// left to (x, y above the visible bottom; x 0 = centred) and out to the right.
+extern std::string s_lastShowTipFileName;  // the picture of the last tip shown; "" at start
+void showTip(platform::Node* parent, const char* file, float y, float x, float scale);
+void hideTip(platform::Node* parent, bool animated);
+bool isTipShowing(platform::Node* parent, const char* file);  // file null: any tip
 
 }  // namespace Common
