@@ -7,20 +7,19 @@
 
 namespace assets {
 
-void addSoundEffects(Pack& pack);  // the registered effects, except the pets' voices
-void addPetVoices(Pack& pack);     // sound/expression/…
-void addMusic(Pack& pack);         // sound/background<n>.mp3
-void addBasePictures(Pack& pack);  // base/, pen/, page dots
-void addButtonPictures(Pack& pack);
-void addWelcomePictures(Pack& pack);
-void addDialogs(Pack& pack);
-void addSurveys(Pack& pack);
-void addHairTufts(Pack& pack);
-void addToolbar(Pack& pack);    // haircut/toolbar/…
-void addSalon(Pack& pack);      // the room, the chair, the toolbar's base, the bubble
-void addParticles(Pack& pack);  // particles/…
-void addPets(
-    Pack& pack);  // haircut/model<n>/: skeletons, hair layouts, face mask  // haircut/model<n>/hairs/…,
-                  // haircut/hair_none.png  // playerSurvey/…: JSON layouts and their pictures
+void addSoundEffects(Pack& pack);     // the registered effects, except the pets' voices
+void addPetVoices(Pack& pack);        // sound/expression/…
+void addMusic(Pack& pack);            // sound/background<n>.mp3
+void addBasePictures(Pack& pack);     // base/, pen/, page dots
+void addButtonPictures(Pack& pack);   // button/…, show/changeBg.png
+void addWelcomePictures(Pack& pack);  // welcome/…
+void addWelcomeScenery(Pack& pack);   // welcome/skeleton/…
+void addDialogs(Pack& pack);          // forParent/…, infoDialog/…
+void addSurveys(Pack& pack);          // playerSurvey/…: JSON layouts and their pictures
+void addHairTufts(Pack& pack);        // haircut/model<n>/hairs/…, haircut/hair_none.png
+void addToolbar(Pack& pack);          // haircut/toolbar/…
+void addSalon(Pack& pack);            // the room, the chair, the toolbar's base, the bubble
+void addParticles(Pack& pack);        // particles/…
+void addPets(Pack& pack);             // haircut/model<n>/: skeletons, hair layouts, face masks, poses
 
 }  // namespace assets

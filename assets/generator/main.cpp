@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     assets::addSalon(pack);
     assets::addParticles(pack);
     assets::addPets(pack);
+    assets::addWelcomeScenery(pack);
     if (!pack.run(argv[1], threads)) {
         std::fprintf(stderr, "velmora_assets: the pack is incomplete\n");
         return 1;

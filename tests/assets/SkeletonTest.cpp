@@ -4,10 +4,12 @@
 // region attachments, and every reaction; the pets' hair layouts fit the head.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/data/PlistReader.h"
 #include "platform/skeletal/Animation.h"
@@ -208,5 +210,71 @@ TEST_F(Skeletons, PosesNameTuftsAndAccessoriesThatExist) {
             ASSERT_NE(t, nullptr) << "numbering has a gap at " << i;
             EXPECT_TRUE(pack.count(t->getString("file"))) << t->getString("file");
         }
+    }
+}
+
+namespace {
+
+// Setup-pose world position of a bone (y up), through its parents' rotations.
+void boneWorld(const platform::BoneData* b, double& x, double& y) {
+    if (!b) {
+        x = y = 0;
+        return;
+    }
+    if (!b->parent) {
+        x = b->x;
+        y = b->y;
+        return;
+    }
+    double px = 0, py = 0, rotation = 0;
+    boneWorld(b->parent, px, py);
+    for (const platform::BoneData* p = b->parent; p; p = p->parent)
+        rotation += p->rotation;
+    const double r = rotation * 3.14159265358979323846 / 180.0;
+    x = px + b->x * std::cos(r) - b->y * std::sin(r);
+    y = py + b->x * std::sin(r) + b->y * std::cos(r);
+}
+
+}  // namespace
+
+TEST_F(Skeletons, WelcomeSceneryHasTheAnimationsAndCabins) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> animations;
+    };
+    const Case cases[] = {
+        {"house", {"standby", "click"}},
+        {"sun", {"standby"}},
+        {"cloud", {"standby"}},
+        {"skywheel", {"standby", "click", "click1", "click2", "click3", "click4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded l = load(std::string("welcome/skeleton/") + c.name);
+        ASSERT_TRUE(l.atlas);
+        ASSERT_TRUE(l.data);
+        for (const char* a : c.animations)
+            EXPECT_NE(l.data->findAnimation(a), nullptr) << a;
+    }
+    // A cabin is chosen by the 240-point square around its bone, the skeleton
+    // standing at the centre of the 768 × 1024 design: the squares must lie on
+    // the screen and not overlap, or a tap could choose two pets.
+    const Loaded wheel = load("welcome/skeleton/skywheel");
+    ASSERT_TRUE(wheel.data);
+    std::vector<std::pair<double, double>> centres;
+    for (int i = 1; i <= 4; ++i) {
+        const platform::BoneData* box = wheel.data->findBone("box" + std::to_string(i));
+        ASSERT_NE(box, nullptr) << i;
+        double x = 0, y = 0;
+        boneWorld(box, x, y);
+        x += 384;
+        y += 512;
+        EXPECT_GE(x - 120, 0.0) << i;
+        EXPECT_LE(x + 120, 768.0) << i;
+        EXPECT_GE(y - 120, 0.0) << i;
+        EXPECT_LE(y + 120, 1024.0) << i;
+        for (const auto& [ox, oy] : centres)
+            EXPECT_TRUE(std::fabs(ox - x) >= 240 || std::fabs(oy - y) >= 240) << i;
+        centres.push_back({x, y});
     }
 }
