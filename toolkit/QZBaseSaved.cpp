@@ -1,5 +1,7 @@
 // Saved position, scale, rotation, z-order and enabled state, and the short
 // action chains the toolkit runs on its nodes (move in and out, delayed removal…).
+#include <cmath>
+
 #include "platform/action/ActionInstant.h"
 #include "platform/action/ActionInterval.h"
 #include "platform/action/ActionMotion.h"
@@ -125,10 +127,13 @@ Action* QZBase::runActionMoveIn(float duration, const Point& offset, float delay
     Node* node = nodeInstance();
     if (!node) return nullptr;
     const Point home = node->getPosition();
+    const Point start = home + offset;
     platform::MoveTo* back = platform::MoveTo::create(duration, home);
     platform::DelayTime* wait = platform::DelayTime::create(delay);
-    if (!back || !wait) return runOn(node, nullptr, "runActionMoveIn");
-    node->setPosition(home + offset);
+    // A start off at infinity would strand the node there, hidden, for good.
+    if (!back || !wait || !std::isfinite(start.x) || !std::isfinite(start.y))
+        return runOn(node, nullptr, "runActionMoveIn");
+    node->setPosition(start);
     node->setVisible(false);
     return runOn(node, platform::Sequence::create({wait, platform::Show::create(), back}), "runActionMoveIn");
 }
