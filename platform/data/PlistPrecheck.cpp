@@ -48,10 +48,11 @@ private:
             v = (v << 8) | p[i];
         return v;
     }
-    // The offset of object `index`, anywhere before the trailer.
+    // The offset of object `index`. The parser follows an offset anywhere in the
+    // file, header and trailer included, so the walks do too.
     bool objectAt(uint64_t index, uint64_t& at) const {
         at = bigEndian(table_ + index * offsetSize_, offsetSize_);
-        return at >= 8 && at < size_ - 32;
+        return at < size_;
     }
     // Element count of the object at `at` and where its contents begin.
     bool lengthOf(uint64_t at, uint64_t& length, uint64_t& body) const {

@@ -136,6 +136,21 @@ std::string binaryWithNulKey() {
     return std::string(bytes, sizeof bytes - 1);
 }
 
+// { key: 5 } where the key object lies inside the file's header: offset 2 reads as
+// a UTF-16 string of 12 units whose sixth is NUL. The parser follows such offsets.
+std::string binaryWithNulKeyInHeader() {
+    std::string bytes("bplist00", 8);
+    bytes += std::string("\xd1\x01\x02", 3);  // offset 8: a dictionary, key object 1, value object 2
+    bytes += std::string("\x10\x05", 2);      // offset 11: the integer 5
+    bytes += std::string(14, '\0');            // up to offset 26: the key's NUL unit sits at 13
+    bytes += std::string("\x08\x02\x0b", 3);  // offset 27: the offset table
+    bytes += std::string("\0\0\0\0\0\0\x01\x01", 8);
+    bytes += std::string("\0\0\0\0\0\0\0\x03", 8);
+    bytes += std::string(8, '\0');
+    bytes += std::string("\0\0\0\0\0\0\0\x1b", 8);
+    return bytes;
+}
+
 // Arrays of one element nested `depth` deep around a boolean, in binary form.
 std::string binaryNested(int depth) {
     auto be32 = [](std::string& out, uint32_t v) {
@@ -195,6 +210,7 @@ TEST(PlistReaderTest, MalformedInputAnswersNullWithOneLogLine) {
         {"truncated binary", truncatedBinary()},
         {"nested beyond the limit", deeplyNested(PlistReader::kMaxDepth + 10)},
         {"binary key holding a NUL", binaryWithNulKey()},
+        {"binary key in the header holding a NUL", binaryWithNulKeyInHeader()},
         {"binary array holding itself", binaryCycle()},
         {"binary nested beyond the limit", binaryNested(PlistReader::kMaxDepth + 10)},
         // Deep enough to overflow the stack of a recursive parser.
