@@ -128,7 +128,7 @@ public:
     Point convertTouchToNodeSpace(const Touch* touch) const;
     Point convertTouchToNodeSpaceAR(const Touch* touch) const;
     // The content rectangle in the parent's space.
-    Rect boundingBox() const;
+    virtual Rect boundingBox() const;
     Rect getBoundingBox() const { return boundingBox(); }
 
     // ---- actions

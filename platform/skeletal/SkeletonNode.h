@@ -51,8 +51,7 @@ public:
 
     // The box around every shown region attachment, in the parent's space (the node's
     // position when nothing is shown). World transforms must be current.
-    Rect boundingBox() const;
-    Rect getBoundingBox() const { return boundingBox(); }
+    Rect boundingBox() const override;
 
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
     std::string describe() const override;
