@@ -299,7 +299,8 @@ public:
     static platform::Texture2D* captureScreen(platform::Node* node, const platform::Rect& area,
                                               bool toScreenPixels);
     static platform::Texture2D* captureScreen(platform::Node* node, bool toScreenPixels);
-    static platform::Texture2D* captureScreenFromRender(platform::RenderTexture* render);  // stays the caller's
+    // The render texture's content, top row first; the render texture stays the caller's.
+    static platform::Texture2D* captureScreenFromRender(platform::RenderTexture* render);
     static platform::Texture2D* captureScreenFromFile(const char* file);
     static void releaseLastScreenShot();
     static platform::Texture2D* getLastScreenShotTexture();
@@ -309,7 +310,10 @@ public:
     static bool saveLastScreenShot(const char* path, bool jpeg, bool unblend);
     // Into the host's temporary folder as "screenshot.jpg"/".png"; the path, or "" on failure.
     static std::string saveLastScreenShot(bool jpeg, bool unblend);
-    static void saveLastScreenShotToSystemAlbum(const char* album, bool jpeg, bool unblend);
+    // Into the folder the host names for the album (action 5), as album + local time stamp;
+    // then the host registers it (action 17) and the child is told. False, and neither, when
+    // nothing was saved.
+    static bool saveLastScreenShotToSystemAlbum(const char* album, bool jpeg, bool unblend);
     static bool s_isCaptureScreen;  // true only while a node is drawn for a capture
 
     static std::vector<std::string> s_effectKeyVector;

@@ -1,0 +1,122 @@
+#include "CaptureFixture.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/data/FileUtils.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/render/GLView.h"
+#include "platform/render/Image.h"
+#include "platform/render/RenderHost.h"
+#include "platform/render/nodes/LayerColor.h"
+#include "platform/scene/Layer.h"
+#include "toolkit/QZUtils.h"
+
+using namespace platform;
+
+namespace {
+
+RenderHost* surface() {
+    // Kept for the whole run: the driver stays loaded and the director keeps the view.
+    static RenderHost* host = [] {
+        std::unique_ptr<RenderHost> made =
+            RenderHost::createHeadless(capturetest::kFrameWidth, capturetest::kFrameHeight);
+        if (made) made->getView()->setDesignResolutionSize(768, 1024, ResolutionPolicy::NoBorder);
+        return made.release();
+    }();
+    return host;
+}
+
+}  // namespace
+
+namespace capturetest {
+
+Node* markedScene() {
+    Layer* scene = Layer::create();
+    scene->setContentSize(Size(768, 1024));
+    scene->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 768, 1024));
+    struct Square {
+        Color4B colour;
+        Point at;
+    };
+    for (const Square& s :
+         {Square{Color4B(0, 255, 0, 255), Point(64, 0)}, Square{Color4B(0, 0, 255, 255), Point(640, 960)},
+          Square{Color4B(255, 255, 255, 255), Point(0, 480)}}) {
+        LayerColor* square = LayerColor::create(s.colour, 64, 64);
+        square->setPosition(s.at);
+        scene->addChild(square);
+    }
+    return scene;
+}
+
+Color4B colourAt(const Image* image, float fx, float fy) {
+    int x = static_cast<int>(fx * (image->getWidth() - 1) + 0.5f);
+    int y = static_cast<int>(fy * (image->getHeight() - 1) + 0.5f);
+    return image->getPixel(x, y);
+}
+
+::testing::AssertionResult near(const Color4B& a, const Color4B& e, int tolerance) {
+    auto off = [&](int x, int y) { return x - y > tolerance || y - x > tolerance; };
+    if (off(a.r, e.r) || off(a.g, e.g) || off(a.b, e.b) || off(a.a, e.a))
+        return ::testing::AssertionFailure()
+               << "got (" << int(a.r) << "," << int(a.g) << "," << int(a.b) << "," << int(a.a) << ") wanted ("
+               << int(e.r) << "," << int(e.g) << "," << int(e.b) << "," << int(e.a) << ")";
+    return ::testing::AssertionSuccess();
+}
+
+std::vector<uint8_t> readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> folderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+}  // namespace capturetest
+
+bool CaptureTest::glAvailable() {
+    return surface() != nullptr;
+}
+
+void CaptureTest::SetUp() {
+    static int counter = 0;
+    dir_ = (std::filesystem::temp_directory_path() /
+            ("velmora-capture-" + std::to_string(::getpid()) + "-" + std::to_string(++counter)))
+               .string();
+    albumDir_ = dir_ + "/album";
+    std::filesystem::create_directories(albumDir_);
+    host_.setAnswer(40, dir_ + "/");
+    host_.setAnswer(5, albumDir_);
+    if (RenderHost* host = surface()) {
+        host->getView()->makeCurrent();
+        host->getRenderer()->makeCurrent();
+    }
+    QZUtils::releaseLastScreenShot();
+}
+
+void CaptureTest::TearDown() {
+    QZUtils::releaseLastScreenShot();
+    FileUtils::getInstance()->setBeforeRenameHookForTests(nullptr);
+    // VELMORA_KEEP_CAPTURES=1 keeps the pictures a test wrote, to look at them.
+    if (std::getenv("VELMORA_KEEP_CAPTURES")) {
+        std::printf("pictures kept in %s\n", dir_.c_str());
+        return;
+    }
+    std::error_code error;
+    std::filesystem::remove_all(dir_, error);
+}
