@@ -4,6 +4,8 @@
 // and clones.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "NodeFixture.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/TextureCache.h"
@@ -80,6 +82,10 @@ struct SwapCase {
     const char* expected;
     bool reloads;
 };
+
+void PrintTo(const SwapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SuffixSwap : public nodetest::NodeFixture, public ::testing::WithParamInterface<SwapCase> {};
 
