@@ -175,4 +175,17 @@ void panel(cairo_t* cr, double x, double y, double w, double h, Rgb rim) {
     cairo_set_dash(cr, nullptr, 0, 0);
 }
 
+void cloud(cairo_t* cr, double w, double h) {
+    const double r = h * 0.32;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, w * 0.3, h * 0.58, r, 0, 2 * kPi);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, w * 0.52, h * 0.42, r * 1.3, 0, 2 * kPi);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, w * 0.72, h * 0.6, r * 0.95, 0, 2 * kPi);
+    roundedRectPath(cr, w * 0.14, h * 0.52, w * 0.72, h * 0.4, h * 0.2);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    softFill(cr, palette::kWhite, 0, h, 0);
+}
+
 }  // namespace assets

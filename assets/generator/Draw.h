@@ -84,6 +84,9 @@ void outlinedText(cairo_t* cr, const std::string& text, double cx, double cy, do
 
 namespace assets {
 
+// A white puffy cloud filling a w × h box.
+void cloud(cairo_t* cr, double w, double h);
+
 // A dialog panel: cream card with a coral rim and a stitched inner border.
 void panel(cairo_t* cr, double x, double y, double w, double h, Rgb rim = palette::kCoral);
 

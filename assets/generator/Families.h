@@ -20,6 +20,7 @@ void addHairTufts(Pack& pack);        // haircut/model<n>/hairs/…, haircut/hai
 void addToolbar(Pack& pack);          // haircut/toolbar/…
 void addSalon(Pack& pack);            // the room, the chair, the toolbar's base, the bubble
 void addParticles(Pack& pack);        // particles/…
+void addShowBackdrops(Pack& pack);    // show/001 … show/003
 void addPets(Pack& pack);             // haircut/model<n>/: skeletons, hair layouts, face masks, poses
 
 }  // namespace assets

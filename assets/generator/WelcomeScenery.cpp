@@ -357,26 +357,13 @@ std::shared_ptr<Rig> sun() {
     return rig;
 }
 
-void drawCloud(cairo_t* cr, double w, double h) {
-    const double r = h * 0.32;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, w * 0.3, h * 0.58, r, 0, 2 * kPi);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, w * 0.52, h * 0.42, r * 1.3, 0, 2 * kPi);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, w * 0.72, h * 0.6, r * 0.95, 0, 2 * kPi);
-    roundedRectPath(cr, w * 0.14, h * 0.52, w * 0.72, h * 0.4, h * 0.2);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    softFill(cr, palette::kWhite, 0, h, 0);
-}
-
 std::shared_ptr<Rig> clouds() {
     auto rig = std::make_shared<Rig>();
     rig->pageName = "cloud.png";
     rig->width = 768;
     rig->height = 300;
-    rig->regions = {{"cloudBig", 260, 130, [](cairo_t* cr) { drawCloud(cr, 260, 130); }},
-                    {"cloudSmall", 170, 90, [](cairo_t* cr) { drawCloud(cr, 170, 90); }}};
+    rig->regions = {{"cloudBig", 260, 130, [](cairo_t* cr) { cloud(cr, 260, 130); }},
+                    {"cloudSmall", 170, 90, [](cairo_t* cr) { cloud(cr, 170, 90); }}};
     rig->bones = {{"root", "", 0, 0, 0, 0},
                   {"cloud1", "root", -220, 430, 0, 0},
                   {"cloud2", "root", 80, 330, 0, 0},

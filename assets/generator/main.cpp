@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     assets::addParticles(pack);
     assets::addPets(pack);
     assets::addWelcomeScenery(pack);
+    assets::addShowBackdrops(pack);
     if (!pack.run(argv[1], threads)) {
         std::fprintf(stderr, "velmora_assets: the pack is incomplete\n");
         return 1;

@@ -278,3 +278,44 @@ TEST_F(Skeletons, WelcomeSceneryHasTheAnimationsAndCabins) {
         centres.push_back({x, y});
     }
 }
+
+// Each backdrop's tap rectangles name, by their first six characters, an
+// animation of its skeleton; there are as many as the scene has tap sounds.
+TEST_F(Skeletons, BackdropRectanglesNameTheirAnimations) {
+    struct Case {
+        int number;
+        std::size_t tapSounds;
+        std::vector<const char*> alsoAnimations;
+    };
+    const Case cases[] = {{1, 5, {}}, {2, 6, {"cloud"}}, {3, 2, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        char base[32];
+        std::snprintf(base, sizeof(base), "show/%03d/", c.number);
+        const Loaded l = load(std::string(base) + "skeleton");
+        ASSERT_TRUE(l.data);
+        for (const char* a : c.alsoAnimations)
+            EXPECT_NE(l.data->findAnimation(a), nullptr) << a;
+        const platform::ValueDict layout = loadDict(std::string(base) + "rects.plist");
+        const platform::ValueDict* rects = layout.getDict("rects");
+        ASSERT_NE(rects, nullptr);
+        EXPECT_GE(rects->size(), c.tapSounds);
+        std::set<int> indices;
+        for (const auto& [key, entry] : rects->entries()) {
+            ASSERT_GE(key.size(), 6u) << key;
+            EXPECT_NE(l.data->findAnimation(key.substr(0, 6)), nullptr) << key;
+            indices.insert(entry.asDict().getInt("index", -1));
+            float x = 0, y = 0, w = 0, h = 0;
+            ASSERT_TRUE(pairOf(entry.asDict().getString("position"), x, y)) << key;
+            ASSERT_TRUE(pairOf(entry.asDict().getString("size"), w, h)) << key;
+            EXPECT_GE(x, 0.0f) << key;
+            EXPECT_GE(y, 0.0f) << key;
+            EXPECT_LE(x + w, 768.0f) << key;
+            EXPECT_LE(y + h, 1024.0f) << key;
+        }
+        // Indices 0 … n − 1, so the sound table lines up with the rectangles.
+        EXPECT_EQ(indices.size(), rects->size());
+        EXPECT_EQ(*indices.begin(), 0);
+        EXPECT_EQ(*indices.rbegin(), static_cast<int>(rects->size()) - 1);
+    }
+}
