@@ -2,8 +2,10 @@
 // is built from a few shaped tones and filtered noise, seeded by its file name.
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "assets/generator/AudioFile.h"
 #include "assets/generator/Families.h"
@@ -302,6 +304,14 @@ const std::map<std::string, Recipe>& recipes() {
              mixInto(s, voice(v, r), 0.45);
              return s;
          }},
+        // The parental gate's bird; the gate plays it by this key.
+        {"forParentBird",
+         [](Rng& r) {
+             Signal s;
+             for (int i = 0; i < 2; ++i)
+                 mixInto(s, chirp(r, 3000 + 500 * i, 0.07), 0.09 * i);
+             return s;
+         }},
         {"bg_guidepost",
          [](Rng& r) {
              Signal s = knock(r, 320);
@@ -494,9 +504,13 @@ std::string baseName(const std::string& path) {
 
 }  // namespace
 
+// Sounds the code plays that are not part of the registered table.
+const char* const kExtraEffectFiles[] = {"sound/forParentBird.mp3"};
+
 void addSoundEffects(Pack& pack) {
-    for (const char* file : kSoundEffectFiles) {
-        const std::string path = file;
+    std::vector<std::string> files(std::begin(kSoundEffectFiles), std::end(kSoundEffectFiles));
+    files.insert(files.end(), std::begin(kExtraEffectFiles), std::end(kExtraEffectFiles));
+    for (const std::string& path : files) {
         if (path.rfind("sound/expression/", 0) == 0) continue;  // the pets' voices
         const std::string key = baseName(path);
         const auto found = recipes().find(key);
