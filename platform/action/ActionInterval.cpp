@@ -180,7 +180,10 @@ void Sequence::update(float progress) {
     while (current_ < actions_.size()) {
         FiniteTimeAction* action = actions_[current_];
         const double start = starts_[current_];
-        const double duration = action->getDuration();
+        // The slot laid out at the start, not the action's duration now: one that
+        // picked another as it started must not shift the actions after it (an
+        // instant reached before its slot would otherwise run on every frame).
+        const double duration = (current_ + 1 < starts_.size() ? starts_[current_ + 1] : total) - start;
         const bool finishes = atEnd || now >= start + duration - tolerance;
         if (!currentStarted_) {
             currentStarted_ = true;
