@@ -9,12 +9,15 @@
 #include <memory>
 
 #include "platform/data/FileUtils.h"
+#include "platform/render/EGLHeadlessView.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/GLView.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderHost.h"
 #include "platform/render/nodes/LayerColor.h"
+#include "platform/runtime/Director.h"
 #include "platform/scene/Layer.h"
+#include "platform/scene/Scene.h"
 #include "toolkit/QZUtils.h"
 
 using namespace platform;
@@ -67,6 +70,51 @@ Color4B colourAt(const Image* image, float fx, float fy) {
                << "got (" << int(a.r) << "," << int(a.g) << "," << int(a.b) << "," << int(a.a) << ") wanted ("
                << int(e.r) << "," << int(e.g) << "," << int(e.b) << "," << int(e.a) << ")";
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult matchesGolden(Image* actual, const std::string& name, int tolerance) {
+    if (!actual) return ::testing::AssertionFailure() << "no picture for " << name;
+    const char* source = std::getenv("VELMORA_SOURCE_DIR");
+    const std::string golden = std::string(source ? source : ".") + "/tests/golden/capture/" + name + ".png";
+    const char* update = std::getenv("VELMORA_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        if (!actual->saveToPNG(golden, 9, true))
+            return ::testing::AssertionFailure() << "cannot write " << golden;
+        return ::testing::AssertionSuccess();
+    }
+    Image* expected = Image::create();
+    if (!expected->initWithImageFile(golden, /*premultiply=*/false) ||
+        expected->getWidth() != actual->getWidth() || expected->getHeight() != actual->getHeight()) {
+        actual->saveToPNG(name + ".actual.png", 6, true);
+        return ::testing::AssertionFailure() << "no golden " << golden << " of the picture's size";
+    }
+    int bad = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < actual->getHeight(); ++y)
+        for (int x = 0; x < actual->getWidth(); ++x)
+            if (!near(actual->getPixel(x, y), expected->getPixel(x, y), tolerance) && bad++ == 0) {
+                firstX = x;
+                firstY = y;
+            }
+    if (bad == 0) return ::testing::AssertionSuccess();
+    actual->saveToPNG(name + ".actual.png", 6, true);
+    return ::testing::AssertionFailure()
+           << name << ": " << bad << " pixels differ, the first at (" << firstX << ", " << firstY << "): "
+           << near(actual->getPixel(firstX, firstY), expected->getPixel(firstX, firstY), tolerance).message();
+}
+
+Image* drawFrame(Scene* scene) {
+    RenderHost* host = surface();
+    if (!host) return nullptr;
+    Director* director = Director::getInstance();
+    director->runWithScene(scene);
+    director->stepFrame(1.0f / 60);
+    Image* frame = static_cast<EGLHeadlessView*>(host->getView())->readFrame();
+    if (frame) frame->retain();  // the reset below drains the pool
+    Director::resetForTests();
+    director->setOpenGLView(host->getView());
+    director->setRenderer(host->getRenderer());
+    if (frame) frame->autorelease();
+    return frame;
 }
 
 std::vector<uint8_t> readBytes(const std::string& path) {

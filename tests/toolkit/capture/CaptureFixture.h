@@ -18,6 +18,7 @@
 namespace platform {
 class Image;
 class Node;
+class Scene;
 }  // namespace platform
 
 namespace capturetest {
@@ -34,6 +35,15 @@ platform::Node* markedScene();
 platform::Color4B colourAt(const platform::Image* image, float fx, float fy);
 ::testing::AssertionResult near(const platform::Color4B& actual, const platform::Color4B& expected,
                                 int tolerance = 3);
+
+// Compares with tests/golden/capture/<name>.png; VELMORA_UPDATE_GOLDEN=1 (re)writes it. On a
+// mismatch <name>.actual.png is written into the working folder.
+::testing::AssertionResult matchesGolden(platform::Image* actual, const std::string& name, int tolerance);
+
+// One frame of the scene as the screen shows it (320 × 512 pixels, top row first,
+// autoreleased); the director is reset (its pool drained: retain what must live on)
+// and keeps the same surface.
+platform::Image* drawFrame(platform::Scene* scene);
 
 std::vector<uint8_t> readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
