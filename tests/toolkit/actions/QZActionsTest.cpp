@@ -45,9 +45,11 @@ TEST_F(QZActions, RemoveCopiesAsAnotherRemove) {
     EXPECT_NE(dynamic_cast<QZActionRemove*>(copy), nullptr);
     // A repeated sequence copies its actions: the copy still removes.
     TestNode* node = addNode();
+    node->retain();
     node->runAction(platform::Sequence::create({platform::DelayTime::create(0.05f), copy})->clone());
     stepFrames(5);
     EXPECT_EQ(node->getParent(), nullptr);
+    node->release();
 }
 
 TEST_F(QZActions, ShowAndHideActOnTheirOwnNodeNotTheTarget) {

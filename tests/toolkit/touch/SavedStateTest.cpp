@@ -147,6 +147,7 @@ TEST_F(TouchFixture, TypeQueries) {
 
 TEST_F(TouchFixture, CannedActions) {
     TestNode* n = addNode(Point(100, 100));
+    n->retain();  // outlives its removal at the end
     n->runActionMoveTo(0.5f, 300, 100, 0.5f);
     stepFrames(4);
     EXPECT_EQ(n->getPosition(), Point(100, 100));  // still waiting
@@ -185,6 +186,7 @@ TEST_F(TouchFixture, CannedActions) {
     stepFrames(2);
     EXPECT_EQ(n->getParent(), nullptr);
     EXPECT_EQ(n->numberOfRunningActions(), 0u);  // removed with clean-up
+    n->release();
 }
 
 TEST_F(TouchFixture, CannedActionsRefuseBadNumbers) {
