@@ -131,5 +131,11 @@ void QZButton::onEnter() {
     } else if (idleEffect == 2) {
         idle = Sequence::create({ScaleTo::create(1.0f, 0.8f), ScaleTo::create(1.0f, 1.0f)});
     }
-    if (idle) runAction(RepeatForever::create(idle));
+    // A button that leaves without clean-up keeps its actions: entering again must
+    // not add a second idle effect on top of the first.
+    stopActionByTag(kIdleActionTag);
+    RepeatForever* forever = idle ? RepeatForever::create(idle) : nullptr;
+    if (!forever) return;
+    forever->setTag(kIdleActionTag);
+    runAction(forever);
 }

@@ -20,6 +20,7 @@ enum QZClickEffectType {
 class QZButton : public QZSprite {
 public:
     static constexpr int kBounceActionTag = 6387;
+    static constexpr int kIdleActionTag = 6388;  // one idle effect however often the button enters
 
     static QZButton* create();  // autoreleased, or null
     static QZButton* create(const char* fileName);

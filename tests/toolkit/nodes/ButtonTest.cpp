@@ -151,4 +151,11 @@ TEST_F(ButtonTest, IdleEffectsStartOnEnteringTheScene) {
     EXPECT_GT(bounce->getScale(), 1.0f);
     EXPECT_EQ(still->numberOfRunningActions(), 0u);
     EXPECT_EQ(bounce->getActionByTag(QZButton::kBounceActionTag), nullptr) << "idle bounce never drops taps";
+
+    // Moved to another parent without clean-up: still one breathing, not two.
+    Node* elsewhere = Node::create();
+    scene()->addChild(elsewhere);
+    breathe->removeFromParentAndCleanup(false);
+    elsewhere->addChild(breathe);
+    EXPECT_EQ(breathe->numberOfRunningActions(), 1u);
 }
