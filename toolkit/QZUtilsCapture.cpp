@@ -95,10 +95,16 @@ bool pathEndsWith(const std::string& path, const char* suffix) {
 }
 
 // The held image to path, by the path's extension; alpha dropped when asked.
-bool saveHeldImage(const std::string& path, bool dropAlpha) {
+bool saveHeldImage(const std::string& path, bool dropAlpha, bool unblend) {
+    // A name that can never be written leaves the picture untouched.
     if (!pathEndsWith(path, ".png") && !pathEndsWith(path, ".jpg") && !pathEndsWith(path, ".jpeg")) {
         qzLog("saveLastScreenShot", "the file name names no picture format (.png or .jpg)");
         return false;
+    }
+    if (unblend) {
+        // In place: a later save of this capture starts from the changed pixels.
+        QZGraphics::unblendAlpha(s_lastImage);
+        s_lastImage->setPremultipliedAlpha(false);
     }
     if (!s_lastImage->saveToFile(path, dropAlpha)) {
         qzLog("saveLastScreenShot", "the picture could not be written");
@@ -261,14 +267,7 @@ bool QZUtils::saveLastScreenShot(const char* path, bool jpeg, bool unblend) {
         qzLog("saveLastScreenShot", "no file name");
         return false;
     }
-    if (s_lastImage) {
-        if (unblend) {
-            // In place: a later save of this capture starts from the changed pixels.
-            QZGraphics::unblendAlpha(s_lastImage);
-            s_lastImage->setPremultipliedAlpha(false);
-        }
-        return saveHeldImage(path, jpeg);
-    }
+    if (s_lastImage) return saveHeldImage(path, jpeg, unblend);
     if (!s_lastFile.empty()) return saveRecordedFile(path, jpeg);
     qzLog("saveLastScreenShot", "there is no capture to save");
     return false;

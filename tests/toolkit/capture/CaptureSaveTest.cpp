@@ -82,6 +82,10 @@ TEST_F(CaptureTest, UnblendingChangesTheHeldPictureEachTime) {
     ASSERT_NEAR(held.r, 50, 4);
     ASSERT_EQ(held.a, 128);
 
+    // A name that names no format is refused before the picture is touched.
+    EXPECT_FALSE(QZUtils::saveLastScreenShot((dir_ + "/u.bmp").c_str(), false, true));
+    EXPECT_EQ(colourAt(QZUtils::getLastScreenShotImage(), 0.5f, 0.5f).r, held.r);
+
     const std::string path = dir_ + "/u.png";
     std::vector<int> reds;
     for (int i = 0; i < 2; ++i) {
