@@ -74,6 +74,41 @@ bool targetSide(float side, int& out) {
     return true;
 }
 
+// Draws the node into a fresh render target shifted (and in screen-pixel mode scaled) so
+// the box lands on the target, then reads it back top row first; the caller owns the
+// image's one reference. The node's geometry is put back whatever happens.
+Image* drawIntoImage(Node* node, const Rect& box, int width, int height, float sx, float sy,
+                     bool toScreenPixels) {
+    // The target is a screen-sized picture with depth and stencil: it goes as soon as
+    // it has been read, not at the end of the frame.
+    platform::AutoreleasePool pool;
+    RenderTexture* target = RenderTexture::create(width, height, Texture2D::PixelFormat::RGBA8888, true);
+    if (!target) {
+        qzLog("captureScreen", "no render target (is GL up?)");
+        return nullptr;
+    }
+    const NodeGeometry saved(node);
+    if (toScreenPixels) {
+        node->setScaleX(saved.scaleX * sx);
+        node->setScaleY(saved.scaleY * sy);
+        node->setAnchorPoint(Point(0, 0));
+        node->setPosition(Point(saved.position.x - sx * box.origin.x, saved.position.y - sy * box.origin.y));
+    } else {
+        node->setPosition(Point(saved.position.x - box.origin.x, saved.position.y - box.origin.y));
+    }
+    target->beginWithClear(0, 0, 0, 0, 1, 0);
+    {
+        CaptureFlag flag;
+        target->renderNode(node);
+    }
+    target->end();
+    saved.restore(node);
+
+    Image* image = target->newImage(/*flipImage=*/true);
+    if (!image) qzLog("captureScreen", "the picture could not be read back");
+    return image;
+}
+
 // Holds the picture as the last capture and caches its texture under the capture key.
 // The key is free by now (the previous capture was released), so the cache takes this image.
 Texture2D* holdCapture(Image* image) {
@@ -175,35 +210,8 @@ Texture2D* QZUtils::captureScreen(Node* node, const Rect& area, bool toScreenPix
         qzLog("captureScreen", "the area is not drawable");
         return nullptr;
     }
-    // A colour target with depth and stencil, as the layers being drawn may use them.
-    RenderTexture* target = RenderTexture::create(width, height, Texture2D::PixelFormat::RGBA8888, true);
-    if (!target) {
-        qzLog("captureScreen", "no render target (is GL up?)");
-        return nullptr;
-    }
-
-    const NodeGeometry saved(node);
-    if (toScreenPixels) {
-        node->setScaleX(saved.scaleX * sx);
-        node->setScaleY(saved.scaleY * sy);
-        node->setAnchorPoint(Point(0, 0));
-        node->setPosition(Point(saved.position.x - sx * box.origin.x, saved.position.y - sy * box.origin.y));
-    } else {
-        node->setPosition(Point(saved.position.x - box.origin.x, saved.position.y - box.origin.y));
-    }
-    target->beginWithClear(0, 0, 0, 0, 1, 0);
-    {
-        CaptureFlag flag;
-        target->renderNode(node);
-    }
-    target->end();
-    saved.restore(node);
-
-    Image* image = target->newImage(/*flipImage=*/true);
-    if (!image) {
-        qzLog("captureScreen", "the picture could not be read back");
-        return nullptr;
-    }
+    Image* image = drawIntoImage(node, box, width, height, sx, sy, toScreenPixels);
+    if (!image) return nullptr;
     return holdCapture(image);
 }
 

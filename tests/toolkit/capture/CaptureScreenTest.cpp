@@ -158,6 +158,23 @@ TEST_F(CaptureTest, ASecondCaptureReplacesTheFirstUnderTheCaptureKey) {
     firstImage->release();
 }
 
+int s_renderTargetsDeleted = 0;
+void countRenderTargets(Ref* dying) {
+    if (dynamic_cast<RenderTexture*>(dying)) ++s_renderTargetsDeleted;
+}
+
+TEST_F(CaptureTest, TheRenderTargetGoesBeforeTheCaptureReturns) {
+    REQUIRE_CAPTURE_GL();
+    s_renderTargetsDeleted = 0;
+    Ref::addDeathHook(countRenderTargets);
+    Texture2D* texture = QZUtils::captureScreen(capturetest::markedScene(), true);
+    Ref::removeDeathHook(countRenderTargets);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(s_renderTargetsDeleted, 1);  // not at the end of the frame
+    EXPECT_EQ(QZUtils::getLastScreenShotTexture(), texture);
+    EXPECT_EQ(QZUtils::getLastScreenShotImage()->getWidth(), capturetest::kFrameWidth);
+}
+
 TEST_F(CaptureTest, ReleaseDropsTheImageAndItsCacheEntry) {
     REQUIRE_CAPTURE_GL();
     ASSERT_NE(QZUtils::captureScreen(capturetest::markedScene(), false), nullptr);
