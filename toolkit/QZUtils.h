@@ -295,7 +295,8 @@ public:
     // One last capture for the whole process: an image in memory (its texture cached under
     // "_K_QZ_SC") or a file name (its texture cached under the file's full path).
     // Draws node and its children into a new image; a zero-width area means the visible
-    // rectangle. toScreenPixels scales by the GL view's factors. Null on failure.
+    // rectangle. toScreenPixels scales by the GL view's factors. Null on failure, and then no
+    // capture is held (an older picture is never left to be saved in its place).
     static platform::Texture2D* captureScreen(platform::Node* node, const platform::Rect& area,
                                               bool toScreenPixels);
     static platform::Texture2D* captureScreen(platform::Node* node, bool toScreenPixels);
