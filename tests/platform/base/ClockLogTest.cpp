@@ -18,7 +18,8 @@ TEST(Clock, ManualSourceMovesOnlyWhenTold) {
 
 TEST(Log, RecordingSinkSeesFormattedLines) {
     ScopedLogCapture capture;
-    logPrintf(LogPriority::Debug, "QZUtils", "%s: %s %d", "onEnterForeground", "session resume less than:", 30000);
+    logPrintf(LogPriority::Debug, "QZUtils", "%s: %s %d", "onEnterForeground",
+              "session resume less than:", 30000);
     ASSERT_EQ(capture.sink().count(), 1u);
     LogLine line = capture.sink().lines()[0];
     EXPECT_EQ(line.tag, "QZUtils");

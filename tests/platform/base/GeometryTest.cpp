@@ -6,11 +6,15 @@ using namespace platform;
 
 TEST(Rect, ContainmentIncludesEdges) {
     Rect r(10, 20, 30, 40);
-    struct Case { Point p; bool inside; } cases[] = {
-        {{10, 20}, true}, {{40, 60}, true}, {{25, 40}, true},
+    struct Case {
+        Point p;
+        bool inside;
+    } cases[] = {
+        {{10, 20}, true},     {{40, 60}, true},      {{25, 40}, true},
         {{9.99f, 30}, false}, {{40.01f, 30}, false}, {{20, 60.01f}, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(r.containsPoint(c.p), c.inside) << c.p.x << "," << c.p.y;
+    for (const auto& c : cases)
+        EXPECT_EQ(r.containsPoint(c.p), c.inside) << c.p.x << "," << c.p.y;
 }
 
 TEST(Rect, IntersectionAndUnion) {

@@ -13,7 +13,9 @@ struct Counted : Ref {
 };
 
 Ref* lastDeath = nullptr;
-void recordDeath(Ref* r) { lastDeath = r; }
+void recordDeath(Ref* r) {
+    lastDeath = r;
+}
 }  // namespace
 
 TEST(Ref, ReleaseAtZeroDeletesAndRunsDeathHooks) {

@@ -19,7 +19,13 @@ TEST(ValueDict, KeepsKeysInOrderOfArrivalAndReplacesInPlace) {
 }
 
 TEST(Value, ScalarsReadAsText) {
-    struct Case { Value v; const char* text; int i; float f; bool b; } cases[] = {
+    struct Case {
+        Value v;
+        const char* text;
+        int i;
+        float f;
+        bool b;
+    } cases[] = {
         {Value("12.75abc"), "12.75abc", 12, 12.75f, true},
         {Value(""), "", 0, 0, false},
         {Value("true"), "true", 0, 0, true},

@@ -12,6 +12,7 @@
 #include "platform/render/GLRenderer.h"
 #include "platform/render/Image.h"
 #include "platform/scene/Node.h"
+#include "tests/support/GoldenImage.h"
 
 using namespace platform;
 
@@ -59,47 +60,7 @@ Image* renderNode(Node* node, int w, int h, const Color4F& clear) {
 }
 
 ::testing::AssertionResult matchesGolden(Image* actual, const std::string& name, int tolerance) {
-    if (!actual) return ::testing::AssertionFailure() << "no image rendered for " << name;
-    const char* source = std::getenv("VELMORA_SOURCE_DIR");
-    std::string goldenPath = std::string(source ? source : ".") + "/tests/golden/text/" + name + ".png";
-    const char* update = std::getenv("VELMORA_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        actual->saveToPNG(goldenPath, 9, true);
-        return ::testing::AssertionSuccess() << "golden written: " << goldenPath;
-    }
-    Image* golden = Image::create();
-    if (!golden->initWithImageFile(goldenPath, /*premultiply=*/false)) {
-        actual->saveToPNG(name + ".actual.png", 6, true);
-        return ::testing::AssertionFailure() << "no golden " << goldenPath << " (actual written)";
-    }
-    if (golden->getWidth() != actual->getWidth() || golden->getHeight() != actual->getHeight()) {
-        actual->saveToPNG(name + ".actual.png", 6, true);
-        return ::testing::AssertionFailure()
-               << name << ": size " << actual->getWidth() << "x" << actual->getHeight()
-               << " but the golden is " << golden->getWidth() << "x" << golden->getHeight();
-    }
-    Image* diff = Image::create();
-    diff->initWithColor(actual->getWidth(), actual->getHeight(), Color4B(0, 0, 0, 255));
-    int worst = 0, bad = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < actual->getHeight(); ++y)
-        for (int x = 0; x < actual->getWidth(); ++x) {
-            Color4B a = actual->getPixel(x, y), g = golden->getPixel(x, y);
-            int d = std::max(std::max(std::abs(a.r - g.r), std::abs(a.g - g.g)),
-                             std::max(std::abs(a.b - g.b), std::abs(a.a - g.a)));
-            worst = std::max(worst, d);
-            if (d > tolerance) {
-                if (bad++ == 0) firstX = x, firstY = y;
-                diff->setPixel(x, y, Color4B(255, 0, 0, 255));
-            } else if (d > 0) {
-                diff->setPixel(x, y, Color4B(64, 64, 64, 255));
-            }
-        }
-    if (bad == 0) return ::testing::AssertionSuccess();
-    actual->saveToPNG(name + ".actual.png", 6, true);
-    diff->saveToPNG(name + ".diff.png", 6, true);
-    return ::testing::AssertionFailure() << name << ": " << bad << " pixels beyond tolerance " << tolerance
-                                         << " (worst " << worst << "), first at (" << firstX << "," << firstY
-                                         << "); wrote " << name << ".actual.png and " << name << ".diff.png";
+    return goldentest::matchesGolden(actual, "text/" + name, tolerance);
 }
 
 long channelSum(Image* image, int channel, int x0, int y0, int x1, int y1) {
