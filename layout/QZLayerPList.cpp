@@ -13,6 +13,16 @@ QZLayerPList* QZLayerPList::create(const char* fileName, bool lazy) {
     return layer;
 }
 
+QZLayerPList* QZLayerPList::createFromDict(const platform::ValueDict& root, bool lazy) {
+    QZLayerPList* layer = new QZLayerPList();
+    if (!layer->init() || !layer->initFromPListDict(root, lazy)) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
 bool QZLayerPList::initFromPListFile(const char* fileName, bool lazy) {
     platform::ValueDict root;
     if (!qzlayout::readLayoutFile("QZLayerPList::initFromPListFile", fileName, root)) {

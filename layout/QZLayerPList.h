@@ -20,6 +20,8 @@ public:
     static QZLayerPList* create(const std::string& fileName, bool lazy) {
         return create(fileName.c_str(), lazy);
     }
+    // From a layout dictionary already read (a file's root); null as above.
+    static QZLayerPList* createFromDict(const platform::ValueDict& root, bool lazy);
 
     platform::Node* getNodeInstance() override { return this; }
     // Replaces all children by the file's entries; false leaves the layer empty.

@@ -13,6 +13,16 @@ QZSpritePList* QZSpritePList::create(const char* fileName, bool lazy) {
     return sprite;
 }
 
+QZSpritePList* QZSpritePList::createFromDict(const platform::ValueDict& root, bool lazy) {
+    QZSpritePList* sprite = new QZSpritePList();
+    if (!sprite->init() || !sprite->initFromPListDict(root, lazy)) {
+        sprite->release();
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
 bool QZSpritePList::initFromPListFile(const char* fileName, bool lazy) {
     platform::ValueDict root;
     if (!qzlayout::readLayoutFile("QZSpritePList::initFromPListFile", fileName, root)) {

@@ -20,6 +20,8 @@ public:
     static QZSpritePList* create(const std::string& fileName, bool lazy) {
         return create(fileName.c_str(), lazy);
     }
+    // From a layout dictionary already read (a file's root); null as above.
+    static QZSpritePList* createFromDict(const platform::ValueDict& root, bool lazy);
 
     platform::Node* getNodeInstance() override { return this; }
     // Builds the sprite and its entries from the file; false leaves it without entries.

@@ -329,5 +329,20 @@ TEST_F(PListFormatTest, LayerReloadsInPlace) {
     EXPECT_EQ(layer->getSubNodeByIndex(0), nullptr);
 }
 
+TEST_F(PListFormatTest, DictionaryReadElsewhereBuildsTheSameLayout) {
+    ValueDict root =
+        dict({{"filename", "pic/root.png"},
+              {"subSprite", dict({{"e", dict({{"filename", "pic/box.png"}, {"position", "{1,2}"}})}})}});
+    QZLayerPList* layer = QZLayerPList::createFromDict(root, false);
+    QZSpritePList* sprite = QZSpritePList::createFromDict(root, false);
+    ASSERT_TRUE(layer && sprite);
+    EXPECT_EQ(layer->getSubNodeByKey("e")->getPosition(), Point(1, 2));
+    EXPECT_EQ(sprite->getSubNodeByKey("e")->getPosition(), Point(1, 2));
+    EXPECT_EQ(sprite->getContentSize(), platform::Size(40, 30));
+    ValueDict broken = dict({{"subSprite", dict({{"e", dict({{"index", "5"}})}})}});
+    EXPECT_EQ(QZLayerPList::createFromDict(broken, false), nullptr);
+    EXPECT_EQ(QZSpritePList::createFromDict(broken, false), nullptr);
+}
+
 }  // namespace
 }  // namespace layouttest

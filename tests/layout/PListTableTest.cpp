@@ -93,8 +93,11 @@ TEST_F(PListTableTest, LookupsOutsideTheTableAnswerNone) {
     QZLayerPList* layer = load(dict({{"subSprite", dict({{"a", entry()}, {"b", entry()}})}}));
     ASSERT_NE(layer, nullptr);
     // An untagged child (tag -1) must not pass for an entry.
+    // Neither may a child whose tag lies past the slots.
     Node* stray = Node::create();
     layer->addChild(stray);
+    Node* tagged = Node::create();
+    layer->addChild(tagged, 0, 2);
     for (int index : {-1, 2, 100}) {
         SCOPED_TRACE(index);
         EXPECT_EQ(layer->getSubNodeByIndex(index), nullptr);
@@ -111,6 +114,7 @@ TEST_F(PListTableTest, LookupsOutsideTheTableAnswerNone) {
     EXPECT_EQ(layer->getSubNodeByKey(static_cast<const char*>(nullptr)), nullptr);
     EXPECT_EQ(layer->getSubKeyByNode(nullptr), "");
     EXPECT_EQ(layer->getSubKeyByNode(stray), "");
+    EXPECT_EQ(layer->getSubKeyByNode(tagged), "");
     Node* foreign = Node::create();
     foreign->setTag(0);
     EXPECT_EQ(layer->getSubKeyByNode(foreign), "") << "not one of the layout's entries";
