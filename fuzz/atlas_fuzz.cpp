@@ -22,16 +22,11 @@ public:
     void release(platform::Texture2D*) override {}
 };
 
-class Quiet : public platform::LogSink {
-public:
-    void write(const platform::LogLine&) override {}
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static AnyPage pages;
-    static Quiet quiet;
+    static platform::NullLogSink quiet;
     platform::setAtlasTextureSource(&pages);
     platform::setLogSink(&quiet);
     std::string text(reinterpret_cast<const char*>(data), size);

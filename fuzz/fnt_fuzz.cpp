@@ -8,15 +8,8 @@
 #include "platform/base/Log.h"
 #include "platform/render/text/BMFontConfiguration.h"
 
-namespace {
-class SilentSink : public platform::LogSink {
-public:
-    void write(const platform::LogLine&) override {}
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentSink silent;
+    static platform::NullLogSink silent;
     platform::setLogSink(&silent);
     std::string text(reinterpret_cast<const char*>(data), size);
     std::string error;

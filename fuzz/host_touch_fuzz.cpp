@@ -13,11 +13,6 @@
 
 namespace {
 
-class Quiet : public platform::LogSink {
-public:
-    void write(const platform::LogLine&) override {}
-};
-
 struct Reader {
     const uint8_t* data;
     size_t size;
@@ -74,7 +69,7 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Quiet quiet;
+    static platform::NullLogSink quiet;
     platform::setLogSink(&quiet);
     platform::AutoreleasePool pool;
     Reader in{data, size};

@@ -9,15 +9,8 @@
 #include "platform/base/Ref.h"
 #include "platform/render/Image.h"
 
-namespace {
-class SilentSink : public platform::LogSink {
-public:
-    void write(const platform::LogLine&) override {}
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentSink silent;
+    static platform::NullLogSink silent;
     platform::setLogSink(&silent);
     platform::Image* image = new platform::Image();
     if (image->initWithImageData(data, size, /*premultiply=*/(size & 1) != 0)) {

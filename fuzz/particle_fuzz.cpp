@@ -13,15 +13,8 @@
 #include "platform/render/TextureCache.h"
 #include "platform/render/nodes/ParticleSystem.h"
 
-namespace {
-class SilentSink : public platform::LogSink {
-public:
-    void write(const platform::LogLine&) override {}
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentSink silent;
+    static platform::NullLogSink silent;
     platform::setLogSink(&silent);
     platform::ValueDict dict;
     if (!platform::PlistReader::readDictionaryFromBytes(data, size, dict)) return 0;

@@ -8,15 +8,8 @@
 #include "platform/data/PlistReader.h"
 #include "platform/data/PlistWriter.h"
 
-namespace {
-class SilentSink : public platform::LogSink {
-public:
-    void write(const platform::LogLine&) override {}
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentSink silent;
+    static platform::NullLogSink silent;
     platform::setLogSink(&silent);
     platform::Value value = platform::PlistReader::readBytes(data, size);
     platform::ValueDict dict;

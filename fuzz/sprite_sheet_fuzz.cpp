@@ -11,15 +11,8 @@
 #include "platform/render/nodes/SpriteFrame.h"
 #include "platform/render/nodes/SpriteFrameCache.h"
 
-namespace {
-class SilentSink : public platform::LogSink {
-public:
-    void write(const platform::LogLine&) override {}
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentSink silent;
+    static platform::NullLogSink silent;
     platform::setLogSink(&silent);
     platform::ValueDict dict;
     if (!platform::PlistReader::readDictionaryFromBytes(data, size, dict)) return 0;

@@ -39,6 +39,12 @@ void logVPrintf(LogPriority priority, const char* tag, const char* format, va_li
 #define PLATFORM_LOG_WARN(...) ::platform::logPrintf(::platform::LogPriority::Warn, "platform", __VA_ARGS__)
 #define PLATFORM_LOG_DEBUG(...) ::platform::logPrintf(::platform::LogPriority::Debug, "platform", __VA_ARGS__)
 
+// Drops every line (fuzzers, and runs that only want the result).
+class NullLogSink : public LogSink {
+public:
+    void write(const LogLine&) override {}
+};
+
 // Keeps every line; thread-safe, so worker threads may log while a test records.
 class RecordingLogSink : public LogSink {
 public:
