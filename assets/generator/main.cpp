@@ -7,13 +7,35 @@
 #include <string>
 #include <thread>
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include "assets/generator/ContactSheet.h"
 #include "assets/generator/Families.h"
 #include "assets/generator/Pack.h"
 
+// Under the thread checker: cairo recycles its pattern and surface objects through
+// lock-free pools whose atomics live in the uninstrumented library, so the checker
+// sees each reuse on another thread as a race. Only races inside cairo are waived.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libcairo.so\n";
+}
+
+namespace {
+
+// Cairo's font caches and fontconfig's would otherwise outlive the program as
+// allocations a leak checker reports; nothing of cairo is alive any more here.
+int finish(int status) {
+    cairo_debug_reset_static_data();
+    FcFini();
+    return status;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--contact-sheet") == 0) {
-        return assets::writeContactSheet(argv[2], argv[3]) ? 0 : 1;
+        return finish(assets::writeContactSheet(argv[2], argv[3]) ? 0 : 1);
     }
     if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--threads") == 0)) {
         std::fprintf(stderr,
@@ -51,7 +73,7 @@ int main(int argc, char** argv) {
     assets::addShowBackdrops(pack);
     if (!pack.run(argv[1], threads)) {
         std::fprintf(stderr, "velmora_assets: the pack is incomplete\n");
-        return 1;
+        return finish(1);
     }
-    return 0;
+    return finish(0);
 }
