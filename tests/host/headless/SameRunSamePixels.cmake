@@ -1,0 +1,16 @@
+# Runs the demo scene (sprites, a render texture, a seeded particle emitter, a label)
+# twice for the same number of fixed steps and compares the two screenshots.
+file(MAKE_DIRECTORY ${OUT})
+foreach(run first second)
+  execute_process(COMMAND ${PROGRAM} --headless --scene demo --frames 90 --screenshot ${OUT}/${run}.png
+                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the ${run} run failed with ${status}")
+  endif()
+endforeach()
+file(SHA256 ${OUT}/first.png first)
+file(SHA256 ${OUT}/second.png second)
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "two identical runs drew different pixels: ${OUT}/first.png vs ${OUT}/second.png")
+endif()
+message(STATUS "same pixels: ${first}")
