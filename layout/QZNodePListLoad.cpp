@@ -161,11 +161,10 @@ void QZNodePList::setAttributesFromDict(Node* node, const ValueDict& dict) {
 bool QZNodePList::loadSpriteFromDict(QZSprite* sprite, const ValueDict& dict, bool lazy) {
     if (!sprite) return false;
     std::string file = textOf(dict, "filename");
-    if (file.empty()) {
-        sprite->loadLazySpriteTexture();
-    } else if (lazy) {
-        sprite->loadLazySpriteTexture();
-        sprite->setSpriteFileName(file);
+    // A sprite that is not loaded shows the placeholder already (every new entry does).
+    if (file.empty() || lazy) {
+        if (sprite->isSpriteLoaded()) sprite->loadLazySpriteTexture();
+        if (!file.empty()) sprite->setSpriteFileName(file);
     } else if (!sprite->initWithFile(file)) {
         qzLog("QZNodePList::loadSpriteFromDict", ("missing picture " + file).c_str());
         return false;

@@ -344,5 +344,25 @@ TEST_F(PListFormatTest, DictionaryReadElsewhereBuildsTheSameLayout) {
     EXPECT_EQ(QZSpritePList::createFromDict(broken, false), nullptr);
 }
 
+TEST_F(PListFormatTest, AsynchronousLoadingArrivesOnTheRenderingThread) {
+    ValueDict root =
+        dict({{"filename", "pic/root.png"},
+              {"subSprite", dict({{"e", dict({{"filename", "pic/box.png"}, {"opacity", "77"}})}})}});
+    QZSpritePList* sprite = QZSpritePList::create(writeLayout("async.plist", root), true);
+    ASSERT_NE(sprite, nullptr);
+    QZSprite* entry = sprite->getSubSpriteByKey("e");
+    sprite->loadVisibleSpriteTexture(true);
+    EXPECT_TRUE(entry->isSpriteLoaded()) << "marked at once, so a second call asks for nothing";
+    EXPECT_EQ(entry->getContentSize(), platform::Size(kPlaceholderWidth, kPlaceholderWidth));
+
+    platform::TextureCache* cache = platform::TextureCache::getInstance();
+    cache->waitForAsyncDecoding();
+    cache->processAsyncResults();
+    EXPECT_EQ(cache->pendingAsyncCount(), 0u);
+    EXPECT_EQ(entry->getContentSize(), platform::Size(100, 50));
+    EXPECT_EQ(entry->getOpacity(), 77);
+    EXPECT_EQ(sprite->getContentSize(), platform::Size(40, 30));
+}
+
 }  // namespace
 }  // namespace layouttest
