@@ -10,6 +10,13 @@
 
 using platform::Node;
 
+namespace {
+const std::string& noKey() {
+    static const std::string empty;
+    return empty;
+}
+}  // namespace
+
 QZNodePList::~QZNodePList() {
     // The root still holds the menu as a child; only our own hold goes here.
     if (menu_) menu_->release();
@@ -59,8 +66,8 @@ QZSprite* QZNodePList::getSubSpriteByKey(const char* key) {
     return getSubSpriteByIndex(getSubNodeIndexByKey(key));
 }
 
-std::string QZNodePList::getSubKeyByIndex(int index) const {
-    if (index < 0 || index >= getSubNodeCount()) return std::string();
+const std::string& QZNodePList::getSubKeyByIndex(int index) const {
+    if (index < 0 || index >= getSubNodeCount()) return noKey();
     return subNodeKeys_[static_cast<size_t>(index)];
 }
 
@@ -70,8 +77,8 @@ bool QZNodePList::isOwnEntry(Node* node) {
     return parent && (parent == getNodeInstance() || parent == menu_);
 }
 
-std::string QZNodePList::getSubKeyByNode(Node* node) {
-    if (!isOwnEntry(node)) return std::string();
+const std::string& QZNodePList::getSubKeyByNode(Node* node) {
+    if (!isOwnEntry(node)) return noKey();
     return getSubKeyByIndex(node->getTag());
 }
 
@@ -116,7 +123,8 @@ bool QZNodePList::addSubNode(const char* key, Node* node) {
         return false;
     }
     int index = getSubNodeCount();
-    subNodeKeys_.emplace_back(key);
+    std::string copy(key);  // the key may be text of the table itself
+    subNodeKeys_.push_back(std::move(copy));
     root->addChild(node, index, index);
     return true;
 }
@@ -206,8 +214,8 @@ const platform::Rect* QZNodePList::getRectByKey(const char* key) const {
     return getRectByIndex(getRectIndexByKey(key));
 }
 
-std::string QZNodePList::getRectKeyByIndex(int index) const {
-    if (index < 0 || index >= getRectsCount()) return std::string();
+const std::string& QZNodePList::getRectKeyByIndex(int index) const {
+    if (index < 0 || index >= getRectsCount()) return noKey();
     return rectKeys_[static_cast<size_t>(index)];
 }
 

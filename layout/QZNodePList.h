@@ -42,9 +42,10 @@ public:
     QZSprite* getSubSpriteByIndex(int index);  // only when that node is a QZSprite
     QZSprite* getSubSpriteByKey(const char* key);
     QZSprite* getSubSpriteByKey(const std::string& key) { return getSubSpriteByKey(key.c_str()); }
-    std::string getSubKeyByIndex(int index) const;  // "" outside the slots
-    std::string getSubKeyByTag(int tag) const { return getSubKeyByIndex(tag); }
-    std::string getSubKeyByNode(platform::Node* node);  // "" unless node is one of the entries
+    // The slot's own text (valid until the table changes); "" outside the slots.
+    const std::string& getSubKeyByIndex(int index) const;
+    const std::string& getSubKeyByTag(int tag) const { return getSubKeyByIndex(tag); }
+    const std::string& getSubKeyByNode(platform::Node* node);  // "" unless node is one of the entries
     int getSubNodeCount() const { return static_cast<int>(subNodeKeys_.size()); }
 
     // ---- edits; each keeps the key ↔ tag table. False (with a log line) when refused.
@@ -72,7 +73,7 @@ public:
     const platform::Rect* getRectByIndex(int index) const;  // null outside 0 … count − 1
     int getRectIndexByKey(const char* key) const;           // -1 when absent
     const platform::Rect* getRectByKey(const char* key) const;
-    std::string getRectKeyByIndex(int index) const;  // "" outside 0 … count − 1
+    const std::string& getRectKeyByIndex(int index) const;  // "" outside 0 … count − 1
 
     // ---- the loading steps
     // Applies the attribute keys present and not empty, then records the node's
