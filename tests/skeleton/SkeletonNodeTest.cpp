@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/base/Ref.h"
@@ -78,14 +79,15 @@ TEST_F(SkeletonNodeTest, FourCreationFormsAndWhoOwnsTheData) {
     EXPECT_FALSE(bare->isOwnsSkeletonData());
     EXPECT_EQ(bare->getSkeletonDataHolder(), nullptr);
 
-    shared->retain();
+    std::vector<Node*> nodes{shared, bare, onAtlas, files};  // nodes on shared data go first
+    for (Node* node : nodes)
+        node->retain();
     pool_.drain();
     EXPECT_EQ(holder->getReferenceCount(), 2u);
     dropNode(shared);
     EXPECT_EQ(holder->getReferenceCount(), 1u) << "destroying the node released the holder";
-    for (Node* node : {static_cast<Node*>(bare), static_cast<Node*>(onAtlas), static_cast<Node*>(files)})
-        node->cleanup();  // the node on the data goes before the node that owns it
-    pool_.drain();
+    for (size_t i = 1; i < nodes.size(); ++i)
+        dropNode(nodes[i]);
 }
 
 TEST_F(SkeletonNodeTest, EveryFormAnswersNullWithALogLineForBadInput) {
