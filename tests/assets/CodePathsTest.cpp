@@ -4,14 +4,15 @@
 // code that the pack does not make shows up here.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/assets/PackFiles.h"
 
@@ -69,10 +70,47 @@ std::string withoutComments(const std::string& src) {
     return out;
 }
 
+// The contents of the string literals of comment-free code.
+std::vector<std::string> stringLiterals(const std::string& code) {
+    std::vector<std::string> out;
+    char quote = 0;
+    std::string current;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (!quote) {
+            if (c == '"' || c == '\'') {
+                quote = c;
+                current.clear();
+            }
+        } else if (c == '\\' && i + 1 < code.size()) {
+            current += code[++i];
+        } else if (c == quote) {
+            if (quote == '"') out.push_back(current);
+            quote = 0;
+        } else {
+            current += c;
+        }
+    }
+    return out;
+}
+
+// A folder, a name and a resource extension: "a/b.png", "sound/tools/x.mp3".
+bool looksLikeResourcePath(const std::string& s) {
+    static const char* const kExtensions[] = {".png",   ".jpg", ".plist", ".json",
+                                              ".atlas", ".mp3", ".wav",   ".fnt"};
+    if (s.empty() || s.find('/') == std::string::npos || s.front() == '/' || s.front() == '.') return false;
+    for (char c : s) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '/' && c != '.' && c != '-')
+            return false;
+    }
+    for (const char* ext : kExtensions) {
+        if (endsWith(s, ext) && s.size() > std::string(ext).size() + 2) return true;
+    }
+    return false;
+}
+
 // path → first source file that names it.
 std::map<std::string, std::string> pathsNamedByTheCode(const std::string& sourceDir) {
-    static const std::regex literal(
-        R"re("([A-Za-z0-9_]+(/[A-Za-z0-9_.-]+)+\.(png|jpg|plist|json|atlas|mp3|wav|fnt))")re");
     std::map<std::string, std::string> found;
     for (const char* folder : {"app", "toolkit", "layout", "ui", "skeleton", "paint", "game"}) {
         const fs::path dir = fs::path(sourceDir) / folder;
@@ -83,9 +121,10 @@ std::map<std::string, std::string> pathsNamedByTheCode(const std::string& source
             std::ifstream in(entry.path());
             const std::string code = withoutComments(
                 std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-            for (auto it = std::sregex_iterator(code.begin(), code.end(), literal);
-                 it != std::sregex_iterator(); ++it) {
-                found.emplace((*it)[1].str(), fs::relative(entry.path(), sourceDir).string());
+            for (const std::string& literal : stringLiterals(code)) {
+                if (looksLikeResourcePath(literal)) {
+                    found.emplace(literal, fs::relative(entry.path(), sourceDir).string());
+                }
             }
         }
     }
@@ -93,6 +132,25 @@ std::map<std::string, std::string> pathsNamedByTheCode(const std::string& source
 }
 
 }  // namespace
+
+TEST(CodePaths, RecognisesResourcePathLiterals) {
+    struct Case {
+        const char* literal;
+        bool path;
+    };
+    const Case cases[] = {
+        {"sound/camera.wav", true}, {"haircut/toolbar/page4/colors.plist", true},
+        {"a/b.png", true},          {"001.png", false},
+        {"_selected.png", false},   {".png", false},
+        {"/tmp/x.png", false},      {"sound/background%d.mp3", false},
+        {"a/b c.png", false},       {"a/b.txt", false},
+        {"sound/", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(looksLikeResourcePath(c.literal), c.path) << c.literal;
+    const auto found = stringLiterals(R"(f("a/b.png", 'x', "q\"t"); g("c/d.mp3");)");
+    EXPECT_EQ(found, (std::vector<std::string>{"a/b.png", "q\"t", "c/d.mp3"}));
+}
 
 TEST(CodePaths, CommentsAreLeftOutOfTheScan) {
     const std::string code = "a(\"x/a.png\"); // b(\"x/b.png\")\n/* c(\"x/c.png\") */ d(\"x/d.png // e\");";
