@@ -24,7 +24,9 @@ public:
     // Drops the instance (it removes its unused entries first); for tests and shutdown.
     static void destroyInstance();
 
-    // The holder stored under `name`, or null. Not retained for the caller.
+    // The holder stored under `name`, or null. Not retained for the caller: on the
+    // rendering thread it stays valid until removeUnusedSkeletonData runs; other
+    // threads should only note that it is there.
     QZSkeletonData* getSkeletonData(const std::string& name);
 
     // Loads the atlas and the skeleton data (scale 1) unless `jsonFile` is cached
