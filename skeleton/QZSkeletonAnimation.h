@@ -171,7 +171,8 @@ protected:
                                const std::string& stringValue, int track);
 
 private:
-    // Cuts a fresh attachment from `texture` (shown under `textureName`); null on failure.
+    // Cuts a fresh attachment from `texture` (the page named `textureName`) and shows
+    // it in the slot; false, with the slot untouched, when the atlas cannot be made.
     bool replaceSlotPicture(platform::Slot* slot, const std::string& textureName, const std::string& format,
                             platform::Texture2D* texture);
     platform::Slot* findSlotLogged(const std::string& name, const char* who) const;
