@@ -229,6 +229,8 @@ void QZNodePList::loadVisibleSpriteTexture(bool async) {
     int count = getSubNodeCount();
     for (Node* child : children) {
         if (child->getTag() < 0 || child->getTag() >= count || !child->isVisible()) continue;
-        if (QZSprite* sprite = dynamic_cast<QZSprite*>(child)) sprite->loadSpriteTexture(async);
+        // An entry without a picture name keeps the placeholder as its picture.
+        QZSprite* sprite = dynamic_cast<QZSprite*>(child);
+        if (sprite && !sprite->getSpriteFileName().empty()) sprite->loadSpriteTexture(async);
     }
 }

@@ -42,6 +42,6 @@ bool QZSpritePList::initFromPListDict(const platform::ValueDict& root, bool lazy
 }
 
 void QZSpritePList::loadVisibleSpriteTexture(bool async) {
-    loadSpriteTexture(async);
+    if (!getSpriteFileName().empty()) loadSpriteTexture(async);
     QZNodePList::loadVisibleSpriteTexture(async);
 }

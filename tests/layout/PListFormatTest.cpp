@@ -166,6 +166,18 @@ TEST_F(PListFormatTest, EntryWithoutFilenameShowsThePlaceholderAndTakesItsAttrib
     EXPECT_EQ(sprite->getContentSize(), platform::Size(kPlaceholderWidth, kPlaceholderWidth));
     EXPECT_EQ(sprite->getPosition(), Point(40, 50));
     EXPECT_FLOAT_EQ(sprite->getRotation(), 15);
+
+    // It has no picture to load later either: it stays the placeholder, quietly.
+    log_.sink().clear();
+    layer->loadVisibleSpriteTexture(false);
+    EXPECT_FALSE(sprite->isSpriteLoaded());
+    EXPECT_EQ(log_->count(), 0u);
+    QZSpritePList* bare =
+        QZSpritePList::create(writeLayout("bare.plist", dict({{"position", "{1,1}"}})), true);
+    ASSERT_NE(bare, nullptr);
+    bare->loadVisibleSpriteTexture(false);
+    EXPECT_FALSE(bare->isSpriteLoaded());
+    EXPECT_EQ(log_->count(), 0u);
 }
 
 TEST_F(PListFormatTest, LazyEntriesWaitForLoadVisibleSpriteTexture) {
