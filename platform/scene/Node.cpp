@@ -318,9 +318,13 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+    // The action manager and the scheduler may hold the last references to this
+    // node: keep it alive until its children are cleaned up too.
+    retain();
     stopAllActions();
     unscheduleAllSelectors();
     forEachChildSafely(children_, [](Node* child) { child->cleanup(); });
+    release();
 }
 
 // ---- transforms

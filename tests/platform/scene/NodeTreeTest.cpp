@@ -226,6 +226,18 @@ TEST_F(NodeTreeTest, CleanupStopsScheduledWorkOfTheWholeSubtree) {
     EXPECT_FALSE(scheduler->isScheduled(schedule_selector(RecordingNode::tick), child));
 }
 
+TEST_F(NodeTreeTest, CleanupOfANodeOnlyItsScheduledWorkKeepsAliveReachesItsChildren) {
+    RecordingNode* root = RecordingNode::create("root");
+    RecordingNode* child = RecordingNode::create("child");
+    root->addChild(child);
+    root->onEnter();
+    root->scheduleUpdate();  // the scheduler holds the node
+    pool_.drain();           // ...and now nothing else does
+    g_events.clear();
+    root->cleanup();
+    EXPECT_EQ(g_events, (Events{"root.cleanup", "child.cleanup", "root.dead", "child.dead"}));
+}
+
 TEST_F(NodeTreeTest, WorkOfANodeOffStageWaitsUntilItEnters) {
     RecordingNode* node = RecordingNode::create("node");
     node->schedule(schedule_selector(RecordingNode::tick));
