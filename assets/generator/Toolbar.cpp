@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kPageWidth = 768;
 const char* const kShadow = "haircut/toolbar/shadow.png";
+const char* const kSmallShadow = "haircut/toolbar/shadowSmall.png";  // under the narrow dye bottles
 
 using Art = std::function<void(cairo_t*, double)>;
 
@@ -86,7 +87,7 @@ std::vector<Page> pages() {
         char name[16];
         std::snprintf(name, sizeof(name), "dye%02d", c);
         list[3].items.push_back({toolKey(9 + c), dir + "page4/" + name + ".png",
-                                 [colour](cairo_t* cr, double s) { dyeBottle(cr, s, colour); }, 80, true});
+                                 [colour](cairo_t* cr, double s) { dyeBottle(cr, s, colour); }, 100, true});
     }
 
     struct Deco {
@@ -151,9 +152,9 @@ bool drawItem(const Item& item, Bytes& out) {
     return p.toPng(out);
 }
 
-bool drawShadow(Bytes& out) {
-    Picture p(110, 36);
-    itemShadow(p.cr(), 110, 36);
+bool drawShadow(int w, int h, Bytes& out) {
+    Picture p(w, h);
+    itemShadow(p.cr(), w, h);
     return p.toPng(out);
 }
 
@@ -191,7 +192,8 @@ bool colorList(Bytes& out) {
 
 void addToolbar(Pack& pack) {
     static const std::vector<Page> all = pages();
-    pack.add(kShadow, drawShadow);
+    pack.add(kShadow, [](Bytes& out) { return drawShadow(110, 36, out); });
+    pack.add(kSmallShadow, [](Bytes& out) { return drawShadow(56, 24, out); });
     pack.add("haircut/toolbar/page4/colors.plist", colorList);
     pack.add("haircut/toolbar/page1/shower_back.png", [](Bytes& out) {
         Picture p(120, 120);
