@@ -1,6 +1,6 @@
 // The scene menus' buttons: round coloured badges with a white pictogram, the
 // pressed ("_selected") pictures of the photo's sharing buttons, and the menu
-// button's "_opened" face.
+// button's "_opened" face; the photo's frame and the camera flash.
 #include <string>
 #include <vector>
 
@@ -55,9 +55,44 @@ const std::vector<Button>& buttons() {
     return list;
 }
 
+// The card the photo is shown on. The snapshot layer stretches it to the photo's
+// shape, so it is plain enough to stretch: a cream card with a soft coral rim.
+bool photoFrame(Bytes& out) {
+    const int w = 768, h = 1024;
+    Picture p(w, h);
+    cairo_t* cr = p.cr();
+    roundedRectPath(cr, 6, 6, w - 12, h - 12, 48);
+    softFill(cr, palette::kCoral, 6, h - 6, 6);
+    roundedRectPath(cr, 26, 26, w - 52, h - 52, 34);
+    softFill(cr, palette::kCream, 26, h - 26, 0);
+    roundedRectPath(cr, 40, 40, w - 80, h - 80, 26);
+    const double dash[] = {14, 10};
+    cairo_set_dash(cr, dash, 2, 0);
+    setColor(cr, lighter(palette::kCoral, 0.45));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    return p.toPng(out);
+}
+
+// The camera flash: a soft white burst the layer shows five times enlarged.
+bool flash(Bytes& out) {
+    Picture p(256, 256);
+    cairo_t* cr = p.cr();
+    cairo_pattern_t* g = cairo_pattern_create_radial(128, 128, 0, 128, 128, 128);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0.55, 1, 1, 0.96, 0.95);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 0.9, 0);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    return p.toPng(out);
+}
+
 }  // namespace
 
 void addButtonPictures(Pack& pack) {
+    pack.add("snapshotBg.png", photoFrame);
+    pack.add("snapshotEffect.png", flash);
     for (const Button& b : buttons()) {
         const Button* button = &b;
         pack.add(std::string(b.name) + ".png",

@@ -119,3 +119,89 @@ TEST(Pack, RerunRemovesFilesThePackNoLongerMakes) {
     EXPECT_EQ(readManifest(dir.str()), manifest);
     EXPECT_EQ(filesUnder(dir.str()), std::set<std::string>(manifest.begin(), manifest.end()));
 }
+
+// The names the game looks up by fixed text; the pack must keep making them.
+TEST(Pack, HoldsTheFixedNamesTheGameLooksUp) {
+    const auto m = readManifest(packDir());
+    const std::set<std::string> pack(m.begin(), m.end());
+    const char* const names[] = {
+        "base/none.png",
+        "base/frameleft.png",
+        "pen/solid_8.png",
+        "dotGray.png",
+        "dotWhite.png",
+        "snapshotBg.png",
+        "snapshotEffect.png",
+        "forParent/dialog.plist",
+        "infoDialog/dialog.plist",
+        "playerSurvey/gender/gender.json",
+        "playerSurvey/age_pink/age_pink.json",
+        "playerSurvey/age_green/age_green.json",
+        "button/menu.png",
+        "button/menu_opened.png",
+        "button/home.png",
+        "button/music_def_on.png",
+        "button/music_def_off.png",
+        "button/camera.png",
+        "button/award.png",
+        "button/rate.png",
+        "button/moregame.png",
+        "button/next.png",
+        "button/back.png",
+        "button/snapshot/close.png",
+        "button/snapshot/facebook.png",
+        "button/snapshot/facebook_selected.png",
+        "button/snapshot/contest.png",
+        "button/snapshot/contest_selected.png",
+        "button/snapshot/email.png",
+        "button/snapshot/email_selected.png",
+        "button/snapshot/photos.png",
+        "button/snapshot/photos_selected.png",
+        "show/changeBg.png",
+        "welcome/play.png",
+        "welcome/playTop.png",
+        "welcome/bottom.png",
+        "welcome/info.png",
+        "welcome/award.png",
+        "welcome/music_on.png",
+        "welcome/music_off.png",
+        "welcome/titleSmall.png",
+        "welcome/skeleton/house.json",
+        "welcome/skeleton/house.atlas",
+        "welcome/skeleton/sun.json",
+        "welcome/skeleton/sun.atlas",
+        "welcome/skeleton/cloud.json",
+        "welcome/skeleton/cloud.atlas",
+        "welcome/skeleton/skywheel.json",
+        "welcome/skeleton/skywheel.atlas",
+        "haircut/bg.plist",
+        "haircut/model.plist",
+        "haircut/bottom.png",
+        "haircut/bubble.png",
+        "haircut/hair_none.png",
+        "haircut/toolbar/page4/colors.plist",
+        "particles/water.plist",
+        "particles/paint.plist",
+        "particles/drier.plist",
+        "particles/magic.plist",
+        "particles/shower2.plist",
+    };
+    for (const char* n : names)
+        EXPECT_TRUE(pack.count(n)) << n;
+    for (int page = 1; page <= 10; ++page) {
+        const std::string p = "haircut/toolbar/page" + std::to_string(page) + ".plist";
+        EXPECT_TRUE(pack.count(p)) << p;
+    }
+    for (int pet = 1; pet <= 4; ++pet) {
+        const std::string dir = "haircut/model" + std::to_string(pet) + "/";
+        for (const char* f : {"skeleton.json", "skeleton.atlas", "model_body.plist", "model_hair_front.plist",
+                              "model_hair_back.plist", "facePasterMask.png", "hairs/info.plist"}) {
+            EXPECT_TRUE(pack.count(dir + f)) << dir + f;
+        }
+    }
+    for (const char* show : {"show/001/", "show/002/", "show/003/"}) {
+        for (const char* f : {"skeleton.json", "skeleton.atlas", "rects.plist"}) {
+            EXPECT_TRUE(pack.count(std::string(show) + f)) << show << f;
+        }
+    }
+}
