@@ -11,9 +11,12 @@ std::vector<Ref::DeathHook>& deathHooks() {
     return hooks;
 }
 
+// Never destroyed: pools (the program-wide one above all) must outlive every static
+// object that may still autorelease during teardown, and staying reachable keeps
+// leak checkers from taking the program-wide pool for a leak.
 std::vector<AutoreleasePool*>& poolStack() {
-    static std::vector<AutoreleasePool*> stack;
-    return stack;
+    static auto* stack = new std::vector<AutoreleasePool*>();
+    return *stack;
 }
 }  // namespace
 
@@ -78,9 +81,9 @@ AutoreleasePool& AutoreleasePool::current() {
     auto& stack = poolStack();
     if (stack.empty()) {
         // The program-wide pool: made on first use and never destroyed, so that
-        // objects autoreleased during static teardown still find a pool.
-        static AutoreleasePool* programPool = new AutoreleasePool();
-        (void)programPool;
+        // objects autoreleased during static teardown still find a pool. It pushes
+        // itself onto the stack, which keeps it reachable.
+        new AutoreleasePool();
     }
     return *stack.back();
 }
