@@ -29,7 +29,7 @@ public:
 
     virtual platform::Node* getNodeInstance() = 0;  // the root node of the layout
     virtual ~QZNodePList();
-    // loadSpriteTexture(async) on every visible entry sprite.
+    // loadSpriteTexture(async) on every visible entry sprite that names a picture.
     virtual void loadVisibleSpriteTexture(bool async);
 
     // ---- lookups by key, index and tag (tag and index are the same number)
@@ -53,7 +53,9 @@ public:
     bool setSubNode(int index, platform::Node* node);
     // Replaces the entry of an existing key, or appends a new slot for it.
     bool setSubNode(const char* key, platform::Node* node);
+    bool setSubNode(const std::string& key, platform::Node* node) { return setSubNode(key.c_str(), node); }
     bool addSubNode(const char* key, platform::Node* node);  // a new slot at the end
+    bool addSubNode(const std::string& key, platform::Node* node) { return addSubNode(key.c_str(), node); }
 
     // Makes the entry sprite clickable: the listener, swallowing at `priority`, and
     // the pressed look by picture suffix. Nothing for an absent key.
@@ -72,7 +74,9 @@ public:
     int getRectsCount() const { return static_cast<int>(rects_.size()); }
     const platform::Rect* getRectByIndex(int index) const;  // null outside 0 … count − 1
     int getRectIndexByKey(const char* key) const;           // -1 when absent
+    int getRectIndexByKey(const std::string& key) const { return getRectIndexByKey(key.c_str()); }
     const platform::Rect* getRectByKey(const char* key) const;
+    const platform::Rect* getRectByKey(const std::string& key) const { return getRectByKey(key.c_str()); }
     const std::string& getRectKeyByIndex(int index) const;  // "" outside 0 … count − 1
 
     // ---- the loading steps
