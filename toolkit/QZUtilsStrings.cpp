@@ -116,8 +116,10 @@ void QZUtils::parsePositionCString(const char* text, float& x, float& y) {
     size_t comma = s.find(',');
     if (comma == std::string::npos) return;
     // Between the opening brace and the comma, and between the comma and the closing brace.
-    x = static_cast<float>(std::strtod(slice(s, 1, comma).c_str(), nullptr));
-    y = static_cast<float>(std::strtod(slice(s, comma + 1, s.size() - 1).c_str(), nullptr));
+    // Read as float directly: a number past the float range comes back infinite, where
+    // narrowing a double would be undefined.
+    x = std::strtof(slice(s, 1, comma).c_str(), nullptr);
+    y = std::strtof(slice(s, comma + 1, s.size() - 1).c_str(), nullptr);
 }
 
 void QZUtils::parsePositionString(const platform::Value* text, float& x, float& y) {

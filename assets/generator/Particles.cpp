@@ -134,8 +134,9 @@ bool sparkleTexture(Bytes& out) {
 }  // namespace
 
 void addParticles(Pack& pack) {
+    // Water drops come in bursts: the tuft restarts the emitter once it has stopped.
     static const Emitter water{
-        "water.png",    6, -1,   270, 10, 20, 10, 0, -600, 0.7, 0.2, 18, 4, 14, 4, 2, {1, 1, 1, 1},
+        "water.png",    6, 0.4,  270, 10, 20, 10, 0, -600, 0.7, 0.2, 18, 4, 14, 4, 2, {1, 1, 1, 1},
         {1, 1, 1, 0.4}, 0, false};
     static const Emitter paint{"paint.png",    60,           -1,  90,   180, 60, 30, 0,
                                -200,           0.6,          0.2, 30,   10,  8,  10, 10,

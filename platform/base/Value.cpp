@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <strings.h>
 
 namespace platform {
@@ -142,12 +143,30 @@ Value& Value::operator=(const Value& o) {
     return *this;
 }
 
-int Value::asInt() const { return static_cast<int>(asInt64()); }
+namespace {
+// A double as an integer, truncated toward zero; NaN reads as 0 and values past the
+// range stop at its ends (a plain cast is undefined there).
+template <class Int>
+Int truncated(double v) {
+    if (!(v == v)) return 0;
+    if (v >= static_cast<double>(std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
+    if (v <= static_cast<double>(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
+    return static_cast<Int>(v);
+}
+}  // namespace
+
+int Value::asInt() const {
+    if (type_ == Type::Real) return truncated<int>(std::strtod(text_.c_str(), nullptr));
+    int64_t v = asInt64();
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
 
 int64_t Value::asInt64() const {
     if (type_ == Type::Bool) return text_ == "true" ? 1 : 0;
-    if (type_ == Type::Real) return static_cast<int64_t>(std::strtod(text_.c_str(), nullptr));
-    return std::strtoll(text_.c_str(), nullptr, 10);
+    if (type_ == Type::Real) return truncated<int64_t>(std::strtod(text_.c_str(), nullptr));
+    return std::strtoll(text_.c_str(), nullptr, 10);  // saturates on overflow
 }
 
 float Value::asFloat() const { return static_cast<float>(asDouble()); }

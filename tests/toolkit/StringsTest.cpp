@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -101,6 +103,7 @@ TEST(QZUtilsStrings, ParsePosition) {
         {"{1,2", 1, 0},  // the last character is taken for the brace
         {",", 0, 0},     // nothing on either side reads as 0
         {"{,}", 0, 0},   {"{a,b}", 0, 0},
+        {"{1e300,-1e300}", HUGE_VALF, -HUGE_VALF},  // past the float range: infinite, never undefined
     };
     for (const auto& c : cases) {
         float x = 9, y = 9;

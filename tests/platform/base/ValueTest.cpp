@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "platform/base/Value.h"
 
 using namespace platform;
@@ -52,4 +55,19 @@ TEST(Value, DeepCopyAndEquality) {
     EXPECT_NE(a, b);
     EXPECT_EQ(a.asDict().getArray("k")->size(), 2u);
     EXPECT_EQ(Value(ValueArray{}).asDict().size(), 0u);  // wrong type reads as empty
+}
+
+TEST(Value, NumbersOutOfRangeStopAtTheEndsOfTheRange) {
+    struct Case { Value v; int i; int64_t i64; } cases[] = {
+        {Value(1e300), 2147483647, INT64_MAX},
+        {Value(-1e300), -2147483647 - 1, INT64_MIN},
+        {Value(std::nan("")), 0, 0},
+        {Value("99999999999999999999999"), 2147483647, INT64_MAX},
+        {Value(int64_t(5000000000)), 2147483647, 5000000000},
+        {Value(-7.9), -7, -7},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.v.asInt(), c.i) << c.v.asString();
+        EXPECT_EQ(c.v.asInt64(), c.i64) << c.v.asString();
+    }
 }
