@@ -2,6 +2,7 @@
 
 #include "app/GameApplication.h"
 #include "platform/base/Ref.h"
+#include "platform/render/GLContextRestore.h"
 #include "platform/render/GLView.h"
 #include "platform/runtime/Director.h"
 #include "platform/runtime/NotificationCenter.h"
@@ -41,7 +42,11 @@ extern "C" void velmoraRenderSurfaceCreated(int widthPixels, int heightPixels) {
         view->setFrameSize(static_cast<float>(widthPixels), static_cast<float>(heightPixels));
         GameApplication::create(view)->run();
     } else {
-        if (s_restorer) s_restorer();
+        // A lost surface: the GL objects of the old context are rebuilt before anyone hears of it.
+        if (s_restorer)
+            s_restorer();
+        else
+            platform::restoreGLResources();
         platform::NotificationCenter::getInstance()->postNotification(kComeToForegroundNotification);
     }
     QZUtils::callaction_void(14, "");

@@ -9,8 +9,8 @@ class GLView;
 
 // The view the host draws with (retained); without one a geometry-only view is made.
 void setHostGLView(platform::GLView* view);
-// What the rendering back end does to rebuild a lost context (state cache, shaders,
-// textures, GL defaults); run before the come-to-foreground notification.
+// What rebuilds a lost context (state cache, shaders, textures, GL defaults); run before
+// the come-to-foreground notification. Without one the platform's own restore runs.
 using SurfaceRestorer = void (*)();
 void setSurfaceRestorer(SurfaceRestorer restorer);
 // The notification posted after a surface was re-created.

@@ -132,6 +132,29 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     return texture;
 }
 
+size_t TextureCache::reloadAllTextures() {
+    size_t reloaded = 0;
+    for (auto& entry : textures_) {
+        const std::string& key = entry.first;
+        Texture2D* texture = entry.second;
+        FileUtils* files = FileUtils::getInstance();
+        if (!files->isFileExist(key)) {
+            PLATFORM_LOG_WARN("TextureCache: %s was made in memory and cannot be reloaded", key.c_str());
+            continue;
+        }
+        Image* image = new Image();
+        if (image->initWithImageFile(key)) {
+            const TexParams params = texture->getTexParameters();
+            if (texture->replaceWithImage(image)) {
+                texture->setTexParameters(params);
+                ++reloaded;
+            }
+        }
+        image->release();
+    }
+    return reloaded;
+}
+
 void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback) {
     std::string key = keyFor(path);
     if (key.empty()) {

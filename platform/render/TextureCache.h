@@ -43,6 +43,11 @@ public:
     void removeUnusedTextures();  // those only the cache holds
     void removeAllTextures();
     size_t getTextureCount() const;
+    // After the GL context was lost: every texture loaded from a file is decoded and
+    // uploaded again under a new GL name (the same Texture2D objects, so whoever holds
+    // them keeps working). Textures made from images in memory have no file to come
+    // back from and keep a dead name; they are logged. Answers how many came back.
+    size_t reloadAllTextures();
     std::string getCachedTextureInfo() const;  // one line a texture (logs, tests)
 
     // Delivers finished asynchronous loads: uploads, stores and calls back.
