@@ -1,0 +1,128 @@
+#include "UiFixture.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/audio/AudioEngine.h"
+#include "platform/base/Clock.h"
+#include "platform/data/FileUtils.h"
+#include "platform/data/UserDefault.h"
+#include "platform/render/GLView.h"
+#include "platform/render/TextureCache.h"
+#include "platform/render/nodes/SpriteFrameCache.h"
+#include "platform/runtime/KeypadDispatcher.h"
+#include "platform/runtime/TouchDispatcher.h"
+#include "toolkit/QZBase.h"
+#include "toolkit/QZUtils.h"
+#include "ui/ZRPopupMenu.h"
+#include "ui/ZRToolbar.h"
+
+using namespace platform;
+
+namespace uitest {
+
+void Presses::onPress(Ref* sender) {
+    Node* node = dynamic_cast<Node*>(sender);
+    tags.push_back(node ? node->getTag() : -1);
+    senders.push_back(node);
+    if (watched) openedAtPress.push_back(watched->isOpened());
+}
+
+void Presses::onNodeEvent(Node* node, void*) {
+    onPress(node);
+}
+
+void UiFixture::SetUp() {
+    const char* pack = std::getenv("VELMORA_ASSETS_DIR");
+    if (!pack || !std::filesystem::is_directory(pack)) GTEST_SKIP() << "no resource pack";
+    pool_ = std::make_unique<AutoreleasePool>();
+    Director::resetForTests();
+    Clock::useManual(1000000);
+    static const bool searched = (FileUtils::getInstance()->addSearchPath(pack, true), true);
+    (void)searched;
+    GLView* view = GLView::createWithoutSurface(768, 1024);
+    view->setDesignResolutionSize(768, 1024, ResolutionPolicy::NoBorder);
+    director()->setOpenGLView(view);
+    scene_ = Scene::create();
+    director()->runWithScene(scene_);
+    director()->stepFrame(0);
+    QZBase::globalMovingTouchId = -1;
+    QZBase::toggleSelectedObj = nullptr;
+
+    settings_ =
+        (std::filesystem::temp_directory_path() / ("velmora-ui-" + std::to_string(::getpid()) + ".plist"))
+            .string();
+    UserDefault::resetForTests();
+    UserDefault::getInstance()->setFilePathForTests(settings_);
+    AudioEngine::setShared(&audio_);
+    QZUtils::resetSoundState();
+    hostScope_ = std::make_unique<ScopedHostChannel>(&host_);
+    ZRToolbar::s_keyMenuClickedTime = 0;
+    presses_ = new Presses();
+}
+
+void UiFixture::TearDown() {
+    if (!pool_) return;  // skipped
+    for (Touch* t : held_)
+        t->release();
+    held_.clear();
+    Director::resetForTests();
+    TextureCache::getInstance()->waitForAsyncDecoding();
+    TextureCache::destroyInstance();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    presses_->release();
+    hostScope_.reset();
+    QZUtils::resetSoundState();
+    AudioEngine::setShared(nullptr);
+    UserDefault::resetForTests();
+    std::filesystem::remove(settings_);
+    Clock::useWall();
+    ZRToolbar::s_keyMenuClickedTime = 0;
+    QZBase::globalMovingTouchId = -1;
+    QZBase::toggleSelectedObj = nullptr;
+    pool_.reset();
+}
+
+void UiFixture::step(float seconds) {
+    Clock::advanceMicros(static_cast<int64_t>(seconds * 1e6f));
+    director()->stepFrame(seconds);
+}
+
+void UiFixture::run(float seconds) {
+    const float frame = 1.0f / 60;
+    for (float t = 0; t < seconds; t += frame)
+        step(frame);
+}
+
+Touch* UiFixture::down(int id, float x, float y) {
+    Touch* t = Touch::create(id, Point(x, y));
+    t->retain();
+    held_.push_back(t);
+    director()->getTouchDispatcher()->dispatch(TouchPhase::Began, {t});
+    return t;
+}
+
+void UiFixture::up(Touch* touch) {
+    director()->getTouchDispatcher()->dispatch(TouchPhase::Ended, {touch});
+}
+
+void UiFixture::tap(float x, float y) {
+    up(down(nextTouchId_++, x, y));
+    step(1.0f / 60);
+}
+
+void UiFixture::tapNode(Node* node) {
+    ASSERT_NE(node, nullptr);
+    Rect box = node->boundingBox();
+    Point centre(box.getMidX(), box.getMidY());
+    if (Node* parent = node->getParent()) centre = parent->convertToWorldSpace(centre);
+    tap(centre.x, centre.y);
+}
+
+bool UiFixture::key(KeypadKey which) {
+    return director()->getKeypadDispatcher()->dispatchKey(which);
+}
+
+}  // namespace uitest
