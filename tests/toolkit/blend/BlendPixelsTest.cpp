@@ -181,3 +181,37 @@ TEST_F(BlendTest, ColorHslRecoloursByTheScaledMaskColour) {
     }
     EXPECT_TRUE(rendertest::matchesGolden(draw(hslBands(), kGoldenScale), "blend/color_hsl", kTolerance));
 }
+
+namespace {
+
+struct TintCase {
+    const char* mode;
+    Color3B color;
+    uint8_t opacity;
+    Color4B expected;  // the untinted cell (picture 0, mask 0) × colour × opacity, premultiplied
+};
+
+// Hue (40, 76, 200) × (1, 0.502, 0) × 0.502 → (20, 19, 0, 128);
+// screen-class (31, 19, 35) × 0.502 → (16, 10, 18, 128).
+const TintCase kTintCases[] = {
+    {"hue", {255, 128, 0}, 128, {20, 19, 0, 128}},
+    {"overlay", {0, 255, 255}, 255, {0, 38, 69, 255}},
+    {"screen", {255, 255, 255}, 128, {16, 10, 18, 128}},
+};
+
+}  // namespace
+
+TEST_F(BlendTest, TheSpritesColourAndOpacityTintTheBlend) {
+    for (const TintCase& c : kTintCases) {
+        QZSpriteShader* sprite = maskedSprite(modeNamed(c.mode));
+        ASSERT_NE(sprite, nullptr) << c.mode;
+        sprite->setColor(c.color);
+        sprite->setOpacity(c.opacity);
+        EXPECT_TRUE(near(cell(draw(sprite), 0, 0), c.expected, kTolerance)) << c.mode;
+    }
+    QZSpriteShaderColorHSL* hsl = QZSpriteShaderColorHSL::createWithTexture(columnsTexture());
+    ASSERT_NE(hsl, nullptr);
+    hsl->setMaskColor(Color3B(0, 0, 255));
+    hsl->setColor(Color3B(128, 255, 255));
+    EXPECT_TRUE(near(cell(draw(hsl), 0, 0), Color4B(10, 20, 100, 255), kTolerance));
+}
