@@ -1,0 +1,84 @@
+// A real capture of a scene, framed by the snapshot layer with its five buttons and
+// drawn as the screen shows it on headless GL (320 × 512 pixels showing 640 × 1024
+// points of the 768 × 1024 design), compared with tests/golden/ui/snapshot/.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "CaptureFixture.h"
+#include "platform/data/FileUtils.h"
+#include "platform/render/Image.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/Scene.h"
+#include "tests/support/GoldenImage.h"
+#include "toolkit/QZSprite.h"
+#include "toolkit/QZUtils.h"
+#include "ui/ZRSnapshotLayer.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kTolerance = 3;
+
+bool usePack() {
+    static const bool found = [] {
+        const char* pack = std::getenv("VELMORA_ASSETS_DIR");
+        if (pack) FileUtils::getInstance()->addSearchPath(std::string(pack) + "/", true);
+        return pack != nullptr;
+    }();
+    return found;
+}
+
+ZRSnapshotLayer* layerWithButtons() {
+    ZRSnapshotLayer* layer = ZRSnapshotLayer::create();
+    if (!layer) return nullptr;
+    layer->addButton("button/snapshot/close.png", ZRSnapshotLayer::kCloseButtonTag, 1, 0, 0, nullptr, nullptr,
+                     -200);
+    for (const char* file : {"button/snapshot/facebook.png", "button/snapshot/contest.png",
+                             "button/snapshot/email.png", "button/snapshot/photos.png"})
+        layer->addButton(file, 100, 0.65f, 0, 0, "_", "selected", -200);
+    return layer;
+}
+
+}  // namespace
+
+TEST_F(CaptureTest, SnapshotFramesACapturedScene) {
+    REQUIRE_CAPTURE_GL();
+    ASSERT_TRUE(usePack());
+    Scene* scene = Scene::create();
+    Node* content = capturetest::markedScene();
+    scene->addChild(content);
+    ZRSnapshotLayer* layer = layerWithButtons();
+    ASSERT_NE(layer, nullptr);
+    scene->addChild(layer, 10000);
+
+    ASSERT_TRUE(layer->snapShow(content, false, true));
+    Texture2D* photo = layer->getPhotoSprite()->getTexture();
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo, QZUtils::getLastScreenShotTexture());
+    EXPECT_EQ(photo->getPixelsWide(), capturetest::kFrameWidth);
+    EXPECT_EQ(photo->getPixelsHigh(), capturetest::kFrameHeight);
+
+    Image* frame = capturetest::drawFrame(scene);
+    ASSERT_NE(frame, nullptr);
+    // The photo keeps the capture's orientation: the green mark at its bottom left,
+    // the blue one at its top right, and the frame's cream card around it.
+    EXPECT_TRUE(goldentest::matchesGolden(frame, "ui/snapshot/framed_photo", kTolerance));
+}
+
+TEST_F(CaptureTest, SnapshotFlashCoversTheScreenFirst) {
+    REQUIRE_CAPTURE_GL();
+    ASSERT_TRUE(usePack());
+    Scene* scene = Scene::create();
+    Node* content = capturetest::markedScene();
+    scene->addChild(content);
+    ZRSnapshotLayer* layer = layerWithButtons();
+    ASSERT_NE(layer, nullptr);
+    scene->addChild(layer, 10000);
+    ASSERT_TRUE(layer->snapShow(content, true, true));
+    Image* frame = capturetest::drawFrame(scene);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(goldentest::matchesGolden(frame, "ui/snapshot/camera_flash", kTolerance));
+}
