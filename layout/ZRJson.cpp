@@ -1,0 +1,502 @@
+#include "layout/ZRJson.h"
+
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/data/FileUtils.h"
+#include "toolkit/QZUtils.h"
+
+namespace zr {
+
+namespace {
+
+void* (*s_malloc)(size_t) = std::malloc;
+void (*s_free)(void*) = std::free;
+
+// The preloader parses on its worker thread while layers parse on the rendering
+// thread, so each thread keeps its own error position.
+thread_local const char* t_error = nullptr;
+
+Json* newNode() {
+    void* memory = _calloc(1, sizeof(Json));
+    return memory ? new (memory) Json() : nullptr;
+}
+
+char* copyText(const char* begin, size_t length) {
+    char* out = static_cast<char*>(_malloc(length + 1));
+    if (!out) return nullptr;
+    if (length) std::memcpy(out, begin, length);
+    out[length] = '\0';
+    return out;
+}
+
+void appendUtf8(std::string& out, unsigned code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// A strict recursive-descent reader over [p, end). Nesting is bounded by
+// kJsonMaxDepth, so the stack stays small whatever the input.
+class Reader {
+public:
+    Reader(const char* begin, const char* end) : p_(begin), end_(end) {}
+
+    Json* readDocument() {
+        if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;  // a UTF-8 byte-order mark
+        skipSpace();
+        Json* root = newNode();
+        if (!root) return fail(p_);
+        if (!readValue(root, 0)) {
+            Json_dispose(root);
+            return nullptr;
+        }
+        skipSpace();
+        if (p_ != end_) {
+            Json_dispose(root);
+            return fail(p_);  // text after the value
+        }
+        return root;
+    }
+
+    const char* errorAt() const { return error_; }
+
+private:
+    Json* fail(const char* at) {
+        if (!error_) error_ = at;
+        return nullptr;
+    }
+    bool failed(const char* at) {
+        fail(at);
+        return false;
+    }
+    char* failText(const char* at) {
+        fail(at);
+        return nullptr;
+    }
+
+    void skipSpace() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r'))
+            ++p_;
+    }
+
+    bool literal(const char* word) {
+        const size_t n = std::strlen(word);
+        if (static_cast<size_t>(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return failed(p_);
+        p_ += n;
+        return true;
+    }
+
+    bool readValue(Json* node, int depth) {
+        if (p_ >= end_) return failed(p_);
+        switch (*p_) {
+            case 'n':
+                node->type = Json_NULL;
+                return literal("null");
+            case 't':
+                node->type = Json_True;
+                node->valueInt = 1;
+                node->valueFloat = 1;
+                return literal("true");
+            case 'f':
+                node->type = Json_False;
+                return literal("false");
+            case '"': {
+                node->type = Json_String;
+                char* text = readString();
+                node->valueString = text;
+                return text != nullptr;
+            }
+            case '[':
+                return readContainer(node, depth, Json_Array, ']');
+            case '{':
+                return readContainer(node, depth, Json_Object, '}');
+            default:
+                return readNumber(node);
+        }
+    }
+
+    bool readContainer(Json* node, int depth, int type, char close) {
+        node->type = type;
+        if (depth >= kJsonMaxDepth) return failed(p_);
+        ++p_;  // the opening bracket
+        skipSpace();
+        if (p_ < end_ && *p_ == close) {
+            ++p_;
+            return true;
+        }
+        Json* last = nullptr;
+        for (;;) {
+            Json* child = newNode();
+            if (!child) return failed(p_);
+            // Linked first, so the whole tree is freed however reading ends.
+            if (last) {
+                last->next = child;
+                child->prev = last;
+            } else {
+                node->child = child;
+            }
+            last = child;
+            if (node->size == INT_MAX) return failed(p_);
+            ++node->size;
+            skipSpace();
+            if (type == Json_Object) {
+                if (p_ >= end_ || *p_ != '"') return failed(p_);
+                child->name = readString();
+                if (!child->name) return false;
+                skipSpace();
+                if (p_ >= end_ || *p_ != ':') return failed(p_);
+                ++p_;
+                skipSpace();
+            }
+            if (!readValue(child, depth + 1)) return false;
+            skipSpace();
+            if (p_ >= end_) return failed(p_);
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ == close) {
+                ++p_;
+                return true;
+            }
+            return failed(p_);
+        }
+    }
+
+    int hex4(const char* at) {
+        if (end_ - at < 4) return -1;
+        int value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = at[i];
+            int digit;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            else
+                return -1;
+            value = value * 16 + digit;
+        }
+        return value;
+    }
+
+    // At the opening quote; answers a _malloc'ed copy with escapes resolved.
+    char* readString() {
+        ++p_;
+        const char* start = p_;
+        // The common case: no escapes, copied in one piece.
+        while (p_ < end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20)
+            ++p_;
+        if (p_ < end_ && *p_ == '"') {
+            char* out = copyText(start, static_cast<size_t>(p_ - start));
+            ++p_;
+            if (!out) fail(start);
+            return out;
+        }
+        std::string text(start, p_);
+        while (p_ < end_) {
+            const char c = *p_;
+            if (c == '"') {
+                ++p_;
+                char* out = copyText(text.data(), text.size());
+                if (!out) fail(start);
+                return out;
+            }
+            if (static_cast<unsigned char>(c) < 0x20) break;  // raw control characters are not allowed
+            if (c != '\\') {
+                text += c;
+                ++p_;
+                continue;
+            }
+            if (end_ - p_ < 2) break;
+            const char e = p_[1];
+            p_ += 2;
+            switch (e) {
+                case '"':
+                    text += '"';
+                    break;
+                case '\\':
+                    text += '\\';
+                    break;
+                case '/':
+                    text += '/';
+                    break;
+                case 'b':
+                    text += '\b';
+                    break;
+                case 'f':
+                    text += '\f';
+                    break;
+                case 'n':
+                    text += '\n';
+                    break;
+                case 'r':
+                    text += '\r';
+                    break;
+                case 't':
+                    text += '\t';
+                    break;
+                case 'u': {
+                    int code = hex4(p_);
+                    if (code < 0) return failText(p_ - 2);
+                    p_ += 4;
+                    if (code >= 0xD800 && code <= 0xDBFF) {
+                        // A high surrogate must be followed by its low half.
+                        if (end_ - p_ < 6 || p_[0] != '\\' || p_[1] != 'u') {
+                            return failText(p_ - 6);
+                        }
+                        const int low = hex4(p_ + 2);
+                        if (low < 0xDC00 || low > 0xDFFF) return failText(p_);
+                        p_ += 6;
+                        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                    } else if (code >= 0xDC00 && code <= 0xDFFF) {
+                        return failText(p_ - 6);
+                    }
+                    if (code == 0) return failText(p_ - 6);  // would cut the C string short
+                    appendUtf8(text, static_cast<unsigned>(code));
+                    break;
+                }
+                default:
+                    return failText(p_ - 2);
+            }
+        }
+        return failText(p_);
+    }
+
+    // Sign, digits, optional fraction, optional exponent — the JSON grammar exactly.
+    bool readNumber(Json* node) {
+        const char* start = p_;
+        const char* q = p_;
+        if (q < end_ && *q == '-') ++q;
+        if (q >= end_ || !std::isdigit(static_cast<unsigned char>(*q))) return failed(start);
+        if (*q == '0') {
+            ++q;
+        } else {
+            while (q < end_ && std::isdigit(static_cast<unsigned char>(*q)))
+                ++q;
+        }
+        if (q < end_ && *q == '.') {
+            ++q;
+            if (q >= end_ || !std::isdigit(static_cast<unsigned char>(*q))) return failed(q);
+            while (q < end_ && std::isdigit(static_cast<unsigned char>(*q)))
+                ++q;
+        }
+        if (q < end_ && (*q == 'e' || *q == 'E')) {
+            ++q;
+            if (q < end_ && (*q == '+' || *q == '-')) ++q;
+            if (q >= end_ || !std::isdigit(static_cast<unsigned char>(*q))) return failed(q);
+            while (q < end_ && std::isdigit(static_cast<unsigned char>(*q)))
+                ++q;
+        }
+        double value = 0;
+        // from_chars ignores the locale, unlike strtod.
+        const auto result = std::from_chars(start, q, value);
+        if (result.ec == std::errc::result_out_of_range) {
+            // Too large runs to infinity, too small to zero, keeping the sign.
+            bool negative = *start == '-';
+            const char* e = start;
+            while (e < q && *e != 'e' && *e != 'E')
+                ++e;
+            const bool tiny = e < q && e + 1 < q && e[1] == '-';
+            value = tiny ? (negative ? -0.0 : 0.0) : (negative ? -HUGE_VAL : HUGE_VAL);
+        } else if (result.ec != std::errc() || result.ptr != q) {
+            return failed(start);
+        }
+        p_ = q;
+        node->type = Json_Number;
+        node->valueFloat = static_cast<float>(value);
+        // Truncated toward zero; numbers past the int range stop at its ends.
+        if (value >= static_cast<double>(INT_MAX))
+            node->valueInt = INT_MAX;
+        else if (value <= static_cast<double>(INT_MIN))
+            node->valueInt = INT_MIN;
+        else
+            node->valueInt = static_cast<int>(value);
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
+    const char* error_ = nullptr;
+};
+
+bool namesEqualIgnoringCase(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        const int ca = std::tolower(static_cast<unsigned char>(*a));
+        const int cb = std::tolower(static_cast<unsigned char>(*b));
+        if (ca != cb) return false;
+        if (ca == 0) return true;
+    }
+}
+
+}  // namespace
+
+Json* Json_create(const char* text) {
+    if (!text) {
+        t_error = nullptr;
+        qzLog("Json_create", "no text");
+        return nullptr;
+    }
+    return Json_create(text, std::strlen(text));
+}
+
+Json* Json_create(const char* text, size_t length) {
+    t_error = nullptr;
+    if (!text) {
+        qzLog("Json_create", "no text");
+        return nullptr;
+    }
+    const char* nul = static_cast<const char*>(std::memchr(text, '\0', length));
+    Json* root = nullptr;
+    if (nul) {
+        t_error = nul;  // text files hold no NUL bytes
+    } else {
+        Reader reader(text, text + length);
+        root = reader.readDocument();
+        if (!root) t_error = reader.errorAt() ? reader.errorAt() : text;
+    }
+    if (!root) {
+        const size_t offset = static_cast<size_t>(t_error - text);
+        qzLog("Json_create", "malformed JSON at byte", offset > INT_MAX ? INT_MAX : static_cast<int>(offset));
+    }
+    return root;
+}
+
+void Json_dispose(Json* tree) {
+    // Iterative, so a long or deep tree cannot exhaust the stack: children are
+    // spliced in front of the remaining siblings before each node is freed.
+    Json* node = tree;
+    while (node) {
+        if (node->child) {
+            Json* last = node->child;
+            while (last->next)
+                last = last->next;
+            last->next = node->next;
+            node->next = node->child;
+            node->child = nullptr;
+        }
+        Json* next = node->next;
+        _free(const_cast<char*>(node->valueString));
+        _free(const_cast<char*>(node->name));
+        node->~Json();
+        _free(node);
+        node = next;
+    }
+}
+
+const char* Json_getError() {
+    return t_error;
+}
+
+Json* Json_getItem(Json* object, const char* name) {
+    if (!object || !name) return nullptr;
+    for (Json* c = object->child; c; c = c->next) {
+        if (c->name && namesEqualIgnoringCase(c->name, name)) return c;
+    }
+    return nullptr;
+}
+
+int Json_getSize(Json* node) {
+    return node ? node->size : 0;
+}
+
+Json* Json_getItemAt(Json* node, int index) {
+    if (!node || index < 0) return nullptr;
+    Json* c = node->child;
+    while (c && index > 0) {
+        c = c->next;
+        --index;
+    }
+    return c;
+}
+
+const char* Json_getString(Json* object, const char* name, const char* defaultValue) {
+    Json* item = Json_getItem(object, name);
+    return item && item->type == Json_String ? item->valueString : defaultValue;
+}
+
+float Json_getFloat(Json* object, const char* name, float defaultValue) {
+    Json* item = Json_getItem(object, name);
+    return item && item->type == Json_Number ? item->valueFloat : defaultValue;
+}
+
+int Json_getInt(Json* object, const char* name, int defaultValue) {
+    Json* item = Json_getItem(object, name);
+    return item && item->type == Json_Number ? item->valueInt : defaultValue;
+}
+
+bool Json_getBool(Json* object, const char* name, bool defaultValue) {
+    Json* item = Json_getItem(object, name);
+    return item ? item->type == Json_True : defaultValue;
+}
+
+char* _Util_readFile(const char* path, int* length) {
+    if (length) *length = 0;
+    if (!path || !*path) {
+        qzLog("_Util_readFile", "no file name");
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes;
+    if (!platform::FileUtils::getInstance()->getFileData(path, bytes)) {
+        qzLog("_Util_readFile", (std::string("cannot read ") + path).c_str());
+        return nullptr;
+    }
+    if (bytes.size() > kMaxJsonFileBytes) {
+        qzLog("_Util_readFile", (std::string("file too large: ") + path).c_str());
+        return nullptr;
+    }
+    char* out = copyText(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!out) {
+        qzLog("_Util_readFile", (std::string("out of memory for ") + path).c_str());
+        return nullptr;
+    }
+    if (length) *length = static_cast<int>(bytes.size());
+    return out;
+}
+
+void* _malloc(size_t size) {
+    return s_malloc(size ? size : 1);
+}
+
+void* _calloc(size_t count, size_t size) {
+    if (size && count > SIZE_MAX / size) return nullptr;
+    const size_t total = count * size;
+    void* memory = _malloc(total);
+    if (memory) std::memset(memory, 0, total);
+    return memory;
+}
+
+void _free(void* pointer) {
+    if (pointer) s_free(pointer);
+}
+
+void _setMalloc(void* (*malloc)(size_t size)) {
+    s_malloc = malloc ? malloc : std::malloc;
+}
+void _setFree(void (*free)(void* pointer)) {
+    s_free = free ? free : std::free;
+}
+
+}  // namespace zr
