@@ -1,15 +1,61 @@
 #include "toolkit/QZSpriteShader.h"
 
+#include <set>
+#include <vector>
+
 #include "platform/base/Log.h"
 #include "platform/render/GLProgram.h"
 #include "platform/render/GLRenderer.h"
+#include "platform/render/GLStateCache.h"
 #include "platform/render/ShaderCache.h"
 #include "platform/render/Texture2D.h"
 
 using namespace platform;
 
+namespace {
+
+// Every living blend sprite, for rebuilding their programs in a new GL context.
+// Rendering thread only. Never freed, so sprites that outlive static destruction
+// still find it.
+std::set<QZSpriteShader*>& liveSprites() {
+    static std::set<QZSpriteShader*>* sprites = new std::set<QZSpriteShader*>();
+    return *sprites;
+}
+
+}  // namespace
+
+QZSpriteShader::QZSpriteShader() {
+    liveSprites().insert(this);
+}
+
 QZSpriteShader::~QZSpriteShader() {
+    liveSprites().erase(this);
     releaseAndNull(maskTexture_);
+}
+
+size_t QZSpriteShader::reloadAllPrograms() {
+    if (!gl::hasCurrentContext()) {
+        PLATFORM_LOG_WARN("QZSpriteShader::reloadAllPrograms: no current GL context; nothing rebuilt");
+        return 0;
+    }
+    // The old programs died with the old context, and their names may already
+    // belong to programs of the new one: they are let go without any GL call.
+    std::vector<GLProgram*> dead;
+    size_t rebuilt = 0;
+    for (QZSpriteShader* sprite : liveSprites()) {
+        if (sprite->program_) {
+            sprite->program_->retain();
+            dead.push_back(sprite->program_);
+        }
+        sprite->buildProgram();
+        sprite->onInitShaderEnded();
+        ++rebuilt;
+    }
+    gl::setContextCurrent(false);
+    for (GLProgram* program : dead)
+        program->release();
+    gl::setContextCurrent(true);
+    return rebuilt;
 }
 
 bool QZSpriteShader::initCreated(QZSpriteShader* sprite, const char* file) {

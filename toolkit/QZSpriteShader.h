@@ -5,6 +5,8 @@
 // draw call, outside sprite batching, optionally with a subtracting blend equation.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/render/nodes/Sprite.h"
 
 namespace platform {
@@ -40,8 +42,14 @@ public:
     // The GL blend equation a mode draws with (anything unknown adds).
     static unsigned blendEquationFor(int mode);
 
+    // After the drawing surface was made anew (its GL context lost, and with it every
+    // program): builds the program of every living blend sprite again, letting the
+    // dead ones go without GL calls. Call it only then, after the platform's own GL
+    // resources are restored; answers how many were rebuilt.
+    static size_t reloadAllPrograms();
+
 protected:
-    QZSpriteShader() = default;
+    QZSpriteShader();
     ~QZSpriteShader() override;
     // Initialises a sprite made by a subclass's create from a file (null or missing:
     // a log line) and autoreleases it; on failure releases it and answers false.

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <GLES2/gl2.h>
 #include "BlendFixture.h"
 #include "RenderTestSupport.h"
+
 #include "platform/base/Log.h"
+#include "platform/render/GLContextRestore.h"
 #include "platform/render/GLProgram.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/Image.h"
@@ -60,6 +63,13 @@ Image* plainTinted() {
     Sprite* plain = Sprite::createWithTexture(columnsTexture());
     tint(plain);
     return draw(plain);
+}
+
+// The hue sprite of the columns picture over the rows mask.
+QZSpriteShader* maskedSpriteForRestore() {
+    QZSpriteShader* sprite = QZSpriteShaderHue::createWithTexture(columnsTexture());
+    if (sprite) sprite->setMaskTexture(rowsTexture());
+    return sprite;
 }
 
 ::testing::AssertionResult samePixels(Image* a, Image* b, int tolerance) {
@@ -289,4 +299,22 @@ TEST_F(BlendTest, EquationsApplyToTheSpriteAloneAndAddComesBack) {
         setMode(c.mode, shaded);
         expectEquation(equationScene(shaded), c, "shader sprite");
     }
+}
+
+// The sprite's program goes as with a lost context, the platform restores what it
+// holds and the blend sprites build theirs again; plain sprites still draw after the
+// blend sprites let their dead programs go.
+TEST_F(BlendTest, ProgramsComeBackInANewContext) {
+    QZSpriteShader* sprite = maskedSpriteForRestore();
+    ASSERT_NE(sprite, nullptr);
+    const Color4B before = cell(draw(sprite), 0, 0);
+    ASSERT_TRUE(near(before, Color4B(40, 76, 200, 255), 2));
+
+    glDeleteProgram(sprite->getShaderProgram()->getProgram());
+    restoreGLResources();
+    EXPECT_EQ(QZSpriteShader::reloadAllPrograms(), 1u);
+    EXPECT_TRUE(near(cell(draw(sprite), 0, 0), before, 0)) << "the blend sprite draws again";
+    Sprite* plain = Sprite::createWithTexture(columnsTexture());
+    EXPECT_TRUE(near(cell(draw(plain), 0, 0), Color4B(200, 60, 40, 255), 0))
+        << "the standard program is whole";
 }
