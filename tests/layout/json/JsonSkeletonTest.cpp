@@ -1,0 +1,101 @@
+// Skeleton widgets: the files come from a JSON text inside the options; skeletons
+// of one file in a layout share one copy of its data (which outlives whichever
+// node is removed first); cached data is used when the cache has it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "JsonLayoutFixture.h"
+#include "layout/QZLayerJson.h"
+#include "platform/skeletal/AnimationState.h"
+#include "platform/skeletal/Skeleton.h"
+#include "platform/skeletal/Skin.h"
+#include "skeleton/QZSkeletonAnimation.h"
+#include "skeleton/QZSkeletonData.h"
+#include "skeleton/QZSkeletonDataCache.h"
+
+using jsontest::layoutFile;
+using jsontest::widget;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class JsonSkeleton : public jsontest::JsonLayoutTest {
+protected:
+    void SetUp() override {
+        JsonLayoutTest::SetUp();
+        fs::create_directories(dir() + "/spine");
+        for (const char* name : {"fixture.json", "fixture.atlas", "fixture.png"}) {
+            fs::copy_file(std::string(SKELETAL_FIXTURES) + "/" + name, dir() + "/spine/" + name);
+        }
+    }
+
+    static std::string spine(const std::string& name, const std::string& property,
+                             const std::string& extra = "") {
+        std::string escaped;
+        for (char c : property)
+            escaped += c == '"' ? std::string("\\\"") : std::string(1, c);
+        return widget("ZRSpineView", "\"name\": \"" + name + "\", \"customProperty\": \"" + escaped + "\"" +
+                                         (extra.empty() ? "" : ", " + extra));
+    }
+};
+
+constexpr const char* kFiles = R"("JsonFile": "spine/fixture.json", "AtlasFile": "spine/fixture.atlas")";
+
+TEST_F(JsonSkeleton, TwoSkeletonsOfOneFileShareItsDataAndEitherMayGoFirst) {
+    QZLayerJson* layer = load(layoutFile(widget(
+        "Panel", R"("width": 100, "height": 100)",
+        {spine("first",
+               std::string("{") + kFiles + R"(, "Skin": "big", "Animation": "wave", "AniLoop": true})",
+               R"("x": 10, "ignoreSize": false, "width": 30, "height": 40)"),
+         spine("second", std::string("{") + kFiles + "}"),
+         spine("noAtlas", R"({"JsonFile": "spine/fixture.json"})"),
+         spine("badFiles", R"({"JsonFile": "spine/none.json", "AtlasFile": "spine/fixture.atlas"})")})));
+    ASSERT_NE(layer, nullptr);
+    QZSkeletonAnimation* first = layer->getSubSkeletonByKey("first");
+    QZSkeletonAnimation* second = layer->getSubSkeletonByKey("second");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(layer->getSubSkeletonByKey("noAtlas"), nullptr);
+    EXPECT_EQ(layer->getSubSkeletonByKey("badFiles"), nullptr);
+    EXPECT_EQ(layer->getSubNodeCount(), 2);
+    EXPECT_TRUE(log_->contains("cannot load skeleton spine/none.json"));
+
+    EXPECT_NE(first->getSkeletonData(), nullptr);
+    EXPECT_EQ(first->getSkeletonData(), second->getSkeletonData());
+    EXPECT_EQ(first->getPosition(), platform::Point(60, 50));
+    ASSERT_NE(first->getSkeleton()->getSkin(), nullptr);
+    EXPECT_EQ(first->getSkeleton()->getSkin()->getName(), "big");
+    ASSERT_NE(first->getCurrent(0), nullptr);
+    EXPECT_EQ(first->getCurrent(0)->getAnimationName(), "wave");
+    EXPECT_TRUE(first->getCurrent(0)->getLoop());
+    EXPECT_EQ(second->getCurrent(0), nullptr);
+    EXPECT_FALSE(first->clickEffect);
+
+    // The first made goes first; the second still runs on live data (AddressSanitizer watches).
+    layer->removeSubNode("first", true);
+    pool_.drain();
+    second->playAnimation("jump", true);
+    second->update(0.1f);
+    EXPECT_EQ(second->getCurrent(0)->getAnimationName(), "jump");
+}
+
+TEST_F(JsonSkeleton, CachedDataIsUsedWhenTheCacheHasTheFile) {
+    QZSkeletonData* cached =
+        QZSkeletonDataCache::getInstance()->addSkeletonData("spine/fixture.json", "spine/fixture.atlas");
+    ASSERT_NE(cached, nullptr);
+    QZLayerJson* layer = load(layoutFile(
+        widget("Panel", R"("width": 10, "height": 10)",
+               {spine("a", std::string("{") + kFiles + "}"), spine("b", std::string("{") + kFiles + "}")})));
+    ASSERT_NE(layer, nullptr);
+    for (const char* key : {"a", "b"}) {
+        QZSkeletonAnimation* node = layer->getSubSkeletonByKey(key);
+        ASSERT_NE(node, nullptr) << key;
+        EXPECT_EQ(node->getSkeletonDataHolder(), cached) << key;
+        EXPECT_EQ(node->getSkeletonData(), cached->getSkeletonData()) << key;
+    }
+}
+
+}  // namespace
