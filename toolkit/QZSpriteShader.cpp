@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/render/GLContextRestore.h"
 #include "platform/render/GLProgram.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/GLStateCache.h"
@@ -26,6 +27,8 @@ std::set<QZSpriteShader*>& liveSprites() {
 
 QZSpriteShader::QZSpriteShader() {
     liveSprites().insert(this);
+    // A re-created surface rebuilds the programs of every blend sprite alive then.
+    addGLRestoreHook([] { QZSpriteShader::reloadAllPrograms(); });
 }
 
 QZSpriteShader::~QZSpriteShader() {

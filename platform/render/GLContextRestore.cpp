@@ -2,12 +2,27 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/base/Log.h"
 #include "platform/render/GLStateCache.h"
 #include "platform/render/ShaderCache.h"
 #include "platform/render/TextureCache.h"
 
 namespace platform {
+
+namespace {
+std::vector<GLRestoreHook>& restoreHooks() {
+    static auto* hooks = new std::vector<GLRestoreHook>();
+    return *hooks;
+}
+}  // namespace
+
+void addGLRestoreHook(GLRestoreHook hook) {
+    auto& hooks = restoreHooks();
+    if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
 
 void restoreGLResources() {
     if (!gl::hasCurrentContext()) {
@@ -22,6 +37,8 @@ void restoreGLResources() {
     glEnable(GL_BLEND);
     gl::blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (GLRestoreHook hook : restoreHooks())
+        hook();
     PLATFORM_LOG_DEBUG("restoreGLResources: programs rebuilt, %zu textures reloaded", textures);
 }
 

@@ -8,4 +8,9 @@ namespace platform {
 
 void restoreGLResources();
 
+// Whoever keeps GL objects of its own (custom programs, say) adds a hook that rebuilds
+// them; hooks run after the standard programs and the textures, in the order added.
+using GLRestoreHook = void (*)();
+void addGLRestoreHook(GLRestoreHook hook);  // adding the same hook twice keeps one
+
 }  // namespace platform

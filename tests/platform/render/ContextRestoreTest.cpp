@@ -59,3 +59,21 @@ TEST(ContextRestore, TexturesFromFilesComeBackUnderTheSameObjects) {
     EXPECT_EQ(log.sink().countContaining("made-in-memory"), 1u) << "what cannot come back is said";
     TextureCache::destroyInstance();
 }
+
+namespace {
+int hookRuns = 0;
+void countHook() {
+    ++hookRuns;
+}
+}  // namespace
+
+TEST(ContextRestore, HooksOfOtherGLOwnersRunOnceEach) {
+    REQUIRE_GL();
+    addGLRestoreHook(countHook);
+    addGLRestoreHook(countHook);
+    addGLRestoreHook(nullptr);
+    hookRuns = 0;
+    restoreGLResources();
+    EXPECT_EQ(hookRuns, 1);
+    TextureCache::destroyInstance();
+}
