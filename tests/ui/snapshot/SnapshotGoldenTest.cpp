@@ -82,3 +82,31 @@ TEST_F(CaptureTest, SnapshotFlashCoversTheScreenFirst) {
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(goldentest::matchesGolden(frame, "ui/snapshot/camera_flash", kTolerance));
 }
+
+// A photo twice as tall as the screen: the frame would not fit, so the whole layer
+// shrinks about the window's centre and the frame shows whole.
+TEST_F(CaptureTest, SnapshotShrinksAFrameTallerThanTheScreen) {
+    REQUIRE_CAPTURE_GL();
+    ASSERT_TRUE(usePack());
+    Image* tall = Image::create();
+    ASSERT_TRUE(tall->initWithColor(320, 1024, Color4B(40, 120, 200, 255), false));
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            tall->setPixel(x, 1023 - y, Color4B(0, 255, 0, 255));   // bottom left
+            tall->setPixel(319 - x, y, Color4B(255, 255, 0, 255));  // top right
+        }
+    Texture2D* texture = new Texture2D();
+    ASSERT_TRUE(texture->initWithImage(tall));
+    texture->autorelease();
+
+    Scene* scene = Scene::create();
+    scene->addChild(capturetest::markedScene());
+    ZRSnapshotLayer* layer = layerWithButtons();
+    ASSERT_NE(layer, nullptr);
+    scene->addChild(layer, 10000);
+    ASSERT_TRUE(layer->show(texture, false));
+    EXPECT_LT(layer->getScaleX(), 0.51f);
+    Image* frame = capturetest::drawFrame(scene);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(goldentest::matchesGolden(frame, "ui/snapshot/tall_photo", kTolerance));
+}
