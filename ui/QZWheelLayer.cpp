@@ -1,5 +1,6 @@
 #include "ui/QZWheelLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -59,52 +60,63 @@ bool QZWheelLayer::init() {
     return true;
 }
 
-void QZWheelLayer::releaseItems() {
-    for (QZWheelItem* item : items_) {
-        if (item->getLayer()->getParent() == this) item->getLayer()->removeFromParentAndCleanup(true);
-        item->release();
-    }
-    items_.clear();
-}
-
 bool QZWheelLayer::initWithItems(const std::vector<QZWheelItem*>& items, float angleStep,
                                  uint8_t effectOpacity, const Color3B& effectColor, float selectedOffset) {
     if (!std::isfinite(angleStep) || !std::isfinite(selectedOffset)) {
         qzLog("QZWheelLayer::initWithItems", "angle step and offset must be numbers");
         return false;
     }
-    stopAllActions();
-    releaseItems();
-    selectedItem_ = prevSelectedItem_ = -1;
-    angleStep_ = angleStep;
-    selectedOffset_ = selectedOffset;
-    const Size size = getContentSize();
-    const Point centre(size.width / 2, size.height / 2);
+    // The new items are taken before the old ones go, so that passing the same items
+    // again cannot free them half way.
+    std::vector<QZWheelItem*> taken;
     for (QZWheelItem* item : items) {
         if (!item) {
             qzLog("QZWheelLayer::initWithItems", "a null item is skipped");
             continue;
         }
-        if (item->getLayer()->getParent()) {
-            qzLog("QZWheelLayer::initWithItems", "an item already on a wheel is skipped");
+        Node* parent = item->getLayer()->getParent();
+        if (parent && parent != this) {
+            qzLog("QZWheelLayer::initWithItems", "an item on another node is skipped");
             continue;
         }
-        const int index = static_cast<int>(items_.size());
+        if (std::find(taken.begin(), taken.end(), item) != taken.end()) {
+            qzLog("QZWheelLayer::initWithItems", "an item given twice is taken once");
+            continue;
+        }
         item->retain();
-        items_.push_back(item);
-        QZLayer* spoke = item->getLayer();
+        taken.push_back(item);
+    }
+    stopAllActions();
+    for (QZWheelItem* old : items_) {
+        // A selected item slid out along its spoke comes back before its place is taken again.
+        QZBase* content = old->getContent();
+        content->nodeInstance()->stopActionByTag(kSlideActionTag);
+        content->nodeInstance()->setPosition(content->getSavedPosition());
+        if (std::find(taken.begin(), taken.end(), old) == taken.end() && old->getLayer()->getParent() == this)
+            old->getLayer()->removeFromParentAndCleanup(true);
+        old->release();
+    }
+    items_ = taken;
+    selectedItem_ = prevSelectedItem_ = -1;
+    angleStep_ = angleStep;
+    selectedOffset_ = selectedOffset;
+    const Size size = getContentSize();
+    const Point centre(size.width / 2, size.height / 2);
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const int index = static_cast<int>(i);
+        QZLayer* spoke = items_[i]->getLayer();
         spoke->ignoreAnchorPointForPosition(false);
         spoke->setAnchorPoint(Point(0.5f, 0.5f));
         spoke->setPosition(centre);
         spoke->setRotation(-90 + angleStep * static_cast<float>(index));
         spoke->setTag(index);
-        QZBase* content = item->getContent();
+        QZBase* content = items_[i]->getContent();
         content->nodeInstance()->setTag(index);
         content->effectOpacity = effectOpacity;
         content->effectColor = effectColor;
         content->saveCurrentPosition();
         content->setOnClick(this, callfuncND_selector(QZWheelLayer::onItemClick));
-        addChild(spoke);
+        if (spoke->getParent() != this) addChild(spoke);
     }
     totalAngle_ = items_.empty() ? 0 : angleStep * static_cast<float>(items_.size() - 1);
     currentRotate_ = 0;

@@ -38,7 +38,9 @@ public:
     bool init() override;
 
     // Spoke i is turned to −90 + i × angleStep about the content's centre. Null
-    // entries are skipped (with a log line); false without any item.
+    // entries, repeats and items on another node are skipped (with a log line); the
+    // items of an earlier call that are not given again leave the wheel. False
+    // without any item.
     bool initWithItems(const std::vector<QZWheelItem*>& items, float angleStep, uint8_t effectOpacity,
                        const platform::Color3B& effectColor, float selectedOffset = kDefaultSelectedOffset);
 
@@ -81,7 +83,6 @@ protected:
 
 private:
     void turnTo(float target, float duration);
-    void releaseItems();
 
     float touchStartRotate_ = 0;
     float touchStartDegree_ = 0;

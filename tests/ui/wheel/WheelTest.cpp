@@ -349,3 +349,27 @@ TEST_F(WheelTest, BadItemsAreRefusedWithALogLine) {
     EXPECT_EQ(w->getSelectedItem(), -3);
     EXPECT_GE(capture->countContaining("QZWheel"), 5u);
 }
+
+TEST_F(WheelTest, ANewSetOfItemsReplacesTheOld) {
+    wheel_ = wheel(5, 30);
+    ASSERT_NE(wheel_, nullptr);
+    QZWheelItem* kept = wheel_->getItem(3);
+    QZWheelItem* dropped = wheel_->getItem(1);
+    dropped->retain();
+    wheel_->setSelectedItem(3);
+    run(0.5f);
+    ASSERT_TRUE(wheel_->initWithItems({kept, kept, nullptr}, 45, 200, Color3B(1, 2, 3)));
+    EXPECT_EQ(wheel_->getItemCount(), 1);
+    EXPECT_EQ(wheel_->getItem(0), kept);
+    EXPECT_EQ(kept->getLayer()->getParent(), wheel_);
+    EXPECT_FLOAT_EQ(kept->getLayer()->getRotation(), -90);
+    EXPECT_EQ(kept->getContent()->nodeInstance()->getTag(), 0);
+    // It had slid out when selected: back on its spoke, and that is the place it keeps.
+    EXPECT_EQ(kept->getContent()->nodeInstance()->getPosition(), Point(kCentre.x + kRadius, kCentre.y));
+    EXPECT_EQ(kept->getContent()->getSavedPosition(), Point(kCentre.x + kRadius, kCentre.y));
+    EXPECT_EQ(dropped->getLayer()->getParent(), nullptr);
+    EXPECT_EQ(wheel_->getSelectedItem(), -1);
+    EXPECT_FLOAT_EQ(wheel_->getCurrentRotate(), 0);
+    EXPECT_FLOAT_EQ(wheel_->getTotalAngle(), 0);
+    dropped->release();
+}
