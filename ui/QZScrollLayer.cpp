@@ -525,7 +525,8 @@ void QZScrollLayer::doEventScrollStoped() {
 
 void QZScrollLayer::onEnter() {
     QZLayer::onEnter();
-    loadFirstPageOnce(true, false);
+    // A strip still waiting for its items (built from children later) keeps its place.
+    if (getItemCount() > 0) loadFirstPageOnce(true, false);
 }
 
 void QZScrollLayer::onExit() {

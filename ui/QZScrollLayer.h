@@ -29,11 +29,11 @@ using SEL_ScrollPageChanged = void (platform::Ref::*)(platform::Node*, int, int)
 class QZScrollLayer : public QZLayer {
 public:
     // The tag of the pending drag-out action on an item node.
-    static const int kItemDragActionTag = 19123;
-    static const int kScrollButtonLeftTag = -10001;
-    static const int kScrollButtonRightTag = -10002;
+    static constexpr int kItemDragActionTag = 19123;
+    static constexpr int kScrollButtonLeftTag = -10001;
+    static constexpr int kScrollButtonRightTag = -10002;
     // Scroll animations carry this tag so a new one replaces the one running.
-    static const int kScrollActionTag = 19124;
+    static constexpr int kScrollActionTag = 19124;
 
     // ---- set-up
     // touchRect null means scrollRect. A null items array leaves the strip empty.
