@@ -12,6 +12,7 @@
 #include "toolkit/QZButton.h"
 #include "toolkit/QZSprite.h"
 #include "toolkit/QZUtils.h"
+#include "ui/QZScrollLayer.h"
 
 using platform::Node;
 
@@ -108,6 +109,10 @@ QZSkeletonAnimation* QZLayerJson::getSubSkeletonByKey(const char* key) const {
 
 platform::LabelBMFont* QZLayerJson::getSubLabelBMFontByKey(const char* key) const {
     return dynamic_cast<platform::LabelBMFont*>(getSubNodeByKey(key));
+}
+
+QZScrollLayer* QZLayerJson::getSubScrollLayerByKey(const char* key) const {
+    return dynamic_cast<QZScrollLayer*>(getSubNodeByKey(key));
 }
 
 // ---- edits

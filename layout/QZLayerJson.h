@@ -24,6 +24,7 @@ struct Json;
 }
 
 class QZButton;
+class QZScrollLayer;
 class QZSkeletonAnimation;
 class QZSkeletonData;
 class QZSprite;
@@ -72,6 +73,7 @@ public:
     platform::LabelTTF* getSubLabelByKey(const char* key) const;
     QZSkeletonAnimation* getSubSkeletonByKey(const char* key) const;
     platform::LabelBMFont* getSubLabelBMFontByKey(const char* key) const;
+    QZScrollLayer* getSubScrollLayerByKey(const char* key) const;
     const std::string& getJsonFileName() const { return jsonFileName_; }
     bool isUseSpriteFrames() const { return useSpriteFrames_; }
 

@@ -22,6 +22,7 @@
 #include "toolkit/QZButton.h"
 #include "toolkit/QZSprite.h"
 #include "toolkit/QZUtils.h"
+#include "ui/QZScrollLayer.h"
 
 using platform::Color3B;
 using platform::Node;
@@ -142,13 +143,33 @@ Node* QZLayerJson::readJsonNode(Json* nodeObject, Node* node) {
     const Size parentSize = node->getContentSize();
     const Point parentAnchor = node->getAnchorPoint();
     const Point offset(parentSize.width * parentAnchor.x, parentSize.height * parentAnchor.y);
+    Node* firstChild = nullptr;
     for (Json* childObject = children->child; childObject; childObject = childObject->next) {
         if (childObject->type != zr::Json_Object) continue;
         Node* child = createJsonNode(childObject);
         if (!child) continue;
+        if (!firstChild) firstChild = child;
         node->addChild(child);
         child->setPosition(child->getPosition() + offset);
         if (QZBase* base = dynamic_cast<QZBase*>(child)) base->saveCurrentPosition();
+        // A strip takes its window from where it stands, so its items are made
+        // only now that it is placed in its parent.
+        if (auto* strip = dynamic_cast<QZScrollLayer*>(child))
+            strip->initWithSubNodes(strip->isClipAreaEnabled());
+    }
+
+    // A vertical list starts at its top: the first item's top edge meets the strip's.
+    auto* strip = dynamic_cast<QZScrollLayer*>(node);
+    if (strip && firstChild && !strip->isHScrollbox() && getJsonNodeType(options) == JsonNodeTypeListView) {
+        const float top = firstChild->getPosition().y +
+                          firstChild->getContentSize().height * (1 - firstChild->getAnchorPoint().y);
+        const float gap = top - strip->getContentSize().height;
+        if (gap > 0) {
+            for (Node* child : strip->getChildren()) {
+                child->setPosition(child->getPosition() - Point(0, gap));
+                if (QZBase* base = dynamic_cast<QZBase*>(child)) base->saveCurrentPosition();
+            }
+        }
     }
     return node;
 }
@@ -176,7 +197,6 @@ Node* QZLayerJson::createJsonNode(Json* nodeObject) {
 
 Node* QZLayerJson::createJsonNodeByType(int type, const char* jsonFile, const char* atlasFile,
                                         bool horizontal) {
-    (void)horizontal;
     switch (type) {
         case JsonNodeTypePanel:
             return QZLayer::create();
@@ -228,10 +248,15 @@ Node* QZLayerJson::createJsonNodeByType(int type, const char* jsonFile, const ch
         }
         case JsonNodeTypeScrollView:
         case JsonNodeTypeListView:
-        case JsonNodeTypePageView:
-            qzLog("QZLayerJson::createJsonNodeByType",
-                  "scroll strips are not available; the widget is skipped");
-            return nullptr;
+        case JsonNodeTypePageView: {
+            QZScrollLayer* strip = nullptr;
+            if (horizontal)
+                strip = QZHScrollLayer::create();
+            else
+                strip = QZVScrollLayer::create();
+            if (strip) strip->setPageMode(type == JsonNodeTypePageView);
+            return strip;
+        }
         default:
             return nullptr;
     }
@@ -311,6 +336,12 @@ Node* QZLayerJson::readJsonNodeOptions(Json* options, Node* node) {
             if (!node) {
                 node = createJsonNodeByType(type, nullptr, nullptr,
                                             zr::Json_getInt(options, "direction", 2) != 1);
+            }
+            if (auto* strip = dynamic_cast<QZScrollLayer*>(node)) {
+                strip->setContentSize(sizeOption(options));
+                // Only the wish for now: the window is known once the strip is placed.
+                strip->setClipEnabled(zr::Json_getBool(options, "editorClipAble", false));
+                strip->noClickMoveEffect();
             }
             break;
         case JsonNodeTypeImageView: {

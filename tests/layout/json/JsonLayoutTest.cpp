@@ -14,6 +14,8 @@
 #include "platform/render/nodes/SpriteFrameCache.h"
 #include "toolkit/QZButton.h"
 #include "toolkit/QZSprite.h"
+#include "ui/QZScrollItem.h"
+#include "ui/QZScrollLayer.h"
 
 using jsontest::layoutFile;
 using jsontest::widget;
@@ -159,21 +161,68 @@ TEST_F(JsonLayout, UnknownKindsAndBrokenWidgetsAreSkippedWithTheirSubtrees) {
         R"("not an object")",
         widget("ZRSpineView", R"("name": "noFiles", "customProperty": "{\"JsonFile\": \"a.json\"}")"),
         widget("ZRSpineView", R"("name": "badProperty", "customProperty": "{not json")"),
-        widget("LabelBMFont", R"("name": "noFont")"),
-        widget("ScrollView", R"("name": "strip")", {widget("ImageView", R"("name": "item")")}),
-        widget("ImageView", R"("name": "kept")"),
+        widget("LabelBMFont", R"("name": "noFont")"), widget("ImageView", R"("name": "kept")"),
         widget("ImageView", R"("fileNameData": {"path": "ui/missing.png"})"),  // no name, no picture
     }));
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->getSubNodeCount(), 2);
     EXPECT_NE(layer->getSubNodeByKey("kept"), nullptr);
     EXPECT_STREQ(layer->getSubKeyByIndex(1), "");
-    for (const char* gone : {"slider", "underSlider", "noFiles", "badProperty", "noFont", "strip", "item"}) {
+    for (const char* gone : {"slider", "underSlider", "noFiles", "badProperty", "noFont"}) {
         EXPECT_EQ(layer->getSubNodeByKey(gone), nullptr) << gone;
     }
     EXPECT_EQ(layer->getChildrenCount(), 2u);
     EXPECT_TRUE(log_->contains("unknown widget kind skipped: Slider"));
     EXPECT_TRUE(log_->contains("missing picture ui/missing.png"));
+}
+
+TEST_F(JsonLayout, ScrollListAndPageViewsBecomeStripsOfTheirChildren) {
+    writePicture("ui/item.png", 20, 20);
+    auto item = [](const std::string& name, int x, int y) {
+        return widget("ImageView", "\"name\": \"" + name + "\", \"x\": " + std::to_string(x) + ", \"y\": " +
+                                       std::to_string(y) + ", \"fileNameData\": {\"path\": \"ui/item.png\"}");
+    };
+    QZLayerJson* layer = load(inPanel({
+        widget("ScrollView", R"("name": "row", "width": 60, "height": 20, "x": 10, "editorClipAble": true)",
+               {item("r2", 40, 0), item("r0", -20, 0), item("r1", 10, 0)}),
+        widget("PageView", R"("name": "pages", "direction": 1, "width": 20, "height": 40)",
+               {item("p0", 0, 0)}),
+        widget("ListView", R"("name": "list", "direction": 1, "width": 20, "height": 50, "anchorPointX": 0,
+            "anchorPointY": 0)",
+               {item("l0", 10, 60), item("l1", 10, 30)}),
+    }));
+    ASSERT_NE(layer, nullptr);
+
+    QZScrollLayer* row = layer->getSubScrollLayerByKey("row");
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->isHScrollbox());
+    EXPECT_FALSE(row->isPageMode());
+    EXPECT_EQ(row->getContentSize(), platform::Size(60, 20));
+    ASSERT_EQ(row->getItemCount(), 3);
+    const char* order[] = {"r0", "r1", "r2"};  // items go by position, not file order
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(row->getItem(i)->getContentNode(), layer->getSubNodeByKey(order[i])) << i;
+    }
+    // The window is where the strip finally stands inside the panel.
+    EXPECT_TRUE(row->isClipAreaEnabled());
+    EXPECT_EQ(row->getClipRect(), platform::Rect(60, 50, 60, 20));  // a layer stands at its corner
+    EXPECT_EQ(row->getClipRect(), row->boundingBox());
+
+    QZScrollLayer* pages = layer->getSubScrollLayerByKey("pages");
+    ASSERT_NE(pages, nullptr);
+    EXPECT_FALSE(pages->isHScrollbox());
+    EXPECT_TRUE(pages->isPageMode());
+    EXPECT_FALSE(pages->isClipAreaEnabled());
+    EXPECT_EQ(pages->getItemCount(), 1);
+
+    // A vertical list moves its items down until the first one's top meets the strip's top.
+    QZScrollLayer* list = layer->getSubScrollLayerByKey("list");
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isHScrollbox());
+    EXPECT_EQ(layer->getSubNodeByKey("l0")->getPosition(), platform::Point(10, 40));
+    EXPECT_EQ(layer->getSubSpriteByKey("l0")->getSavedPosition(), platform::Point(10, 40));
+    EXPECT_EQ(layer->getSubNodeByKey("l1")->getPosition(), platform::Point(10, 10));
+    EXPECT_EQ(layer->getSubScrollLayerByKey("l0"), nullptr);
 }
 
 TEST_F(JsonLayout, BadFilesAnswerNullWithALogLine) {
