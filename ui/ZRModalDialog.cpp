@@ -168,9 +168,17 @@ void ZRModalDialog::setOnClickOutside(Ref* target, SEL_CallFuncND selector) {
 
 bool ZRModalDialog::touchBegan(Touch* touch) {
     if (!touch || !isVisible() || !enabled) return false;
-    // The content's own touches are left to it (it sits behind the dialog in priority).
-    if (content_->containsTouchLocation(touch)) return false;
+    // The content's own touches are left to it (it sits behind the dialog in
+    // priority) while it can take them; a closing content is disabled, and its
+    // touches are swallowed here so they cannot reach the scene behind.
+    if (content_->isEnabled() && content_->containsTouchLocation(touch)) return false;
     return QZLayer::touchBegan(touch);
+}
+
+void ZRModalDialog::doEventClick(Touch* touch) {
+    // A dialog on its way out reports no more taps.
+    if (!isShowing()) return;
+    QZLayer::doEventClick(touch);
 }
 
 void ZRModalDialog::stopMaskFades() {

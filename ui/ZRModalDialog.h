@@ -50,6 +50,7 @@ public:
     int getAnimationType() const { return animationType_; }
 
     bool touchBegan(platform::Touch* touch) override;
+    void doEventClick(platform::Touch* touch) override;
 
 protected:
     ZRModalDialog() = default;

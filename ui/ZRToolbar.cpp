@@ -163,7 +163,9 @@ void ZRToolbar::keyBackClicked() {
 void ZRToolbar::keyMenuClicked() {
     qzLog(__func__, "android on menu button click.");
     const int64_t now = QZUtils::millisecond();
-    if (now - s_keyMenuClickedTime < kMenuKeyInterval) return;
+    const int64_t since = now - s_keyMenuClickedTime;
+    // A clock set back (the device's time changed) must not silence the key until it catches up.
+    if (since >= 0 && since < kMenuKeyInterval) return;
     s_keyMenuClickedTime = now;
     QZUtils::callaction_void(kMenuKeyAction, "");
 }

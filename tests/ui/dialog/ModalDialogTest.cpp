@@ -201,6 +201,20 @@ TEST_F(ModalDialogTest, ClosingRunsOnceHidesAfterAMomentAndFreesTheScreen) {
     EXPECT_TRUE(presses_->senders[0] == behind_);
 }
 
+TEST_F(ModalDialogTest, WhileClosingNothingIsTouchedAndNoTapIsReported) {
+    ZRModalDialog* dialog = makeDialog();
+    dialog->show(ZRModalDialogAnimationNone);
+    step(0.05f);
+    dialog->close(false);
+    step(0.05f);
+    ASSERT_TRUE(dialog->isVisible());
+    tapNode(button_);  // the body is still on screen, over the node behind
+    tap(384, 512);
+    tap(384, 100);  // the mask
+    EXPECT_TRUE(presses_->tags.empty())
+        << "neither the button, the node behind nor the click-outside handler";
+}
+
 TEST_F(ModalDialogTest, CloseWithRemoveLeavesTheParentAfter700ms) {
     ZRModalDialog* dialog = makeDialog();
     dialog->retain();

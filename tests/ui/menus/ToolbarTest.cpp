@@ -181,6 +181,16 @@ INSTANTIATE_TEST_SUITE_P(Gaps, MenuKeyTest,
                          ::testing::Values(MenuKeyCase{999, 1}, MenuKeyCase{1000, 2}, MenuKeyCase{0, 1}),
                          [](const auto& info) { return "Gap" + std::to_string(info.param.gapMs); });
 
+TEST_F(ToolbarTest, AClockSetBackDoesNotSilenceTheMenuKey) {
+    ZRToolbar* toolbar = makeToolbar();
+    scene()->addChild(toolbar);
+    ZRToolbar::s_keyMenuClickedTime = QZUtils::millisecond() + 3600 * 1000;  // pressed "an hour from now"
+    key(KeypadKey::Menu);
+    EXPECT_EQ(host_.callsOf(16).size(), 1u);
+    key(KeypadKey::Menu);
+    EXPECT_EQ(host_.callsOf(16).size(), 1u) << "and the next press within a second is dropped again";
+}
+
 TEST_F(ToolbarTest, TheMenuKeyClockIsSharedByEveryToolbar) {
     ZRToolbar* a = makeToolbar();
     ZRToolbar* b = makeToolbar();
