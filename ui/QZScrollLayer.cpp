@@ -23,6 +23,9 @@ QZScrollLayer::~QZScrollLayer() {
     if (scrollButtonLeft_) scrollButtonLeft_->release();
     if (scrollButtonRight_) scrollButtonRight_->release();
     setDragTouch(nullptr);
+    // Children go with the node tree; only the strip's own hold is let go here.
+    if (background_) background_->nodeInstance()->release();
+    if (backgroundColorLayer_) backgroundColorLayer_->release();
 }
 
 bool QZScrollLayer::initStrip(bool horizontal) {
@@ -73,6 +76,13 @@ float QZScrollLayer::itemLength(QZScrollItem* item) const {
 
 // ---- items
 
+void QZScrollLayer::dropBackgroundColorLayer() {
+    if (!backgroundColorLayer_) return;
+    if (backgroundColorLayer_->getParent() == this) backgroundColorLayer_->removeFromParentAndCleanup(true);
+    backgroundColorLayer_->release();
+    backgroundColorLayer_ = nullptr;
+}
+
 void QZScrollLayer::releaseItems() {
     if (items_) items_->release();
     items_ = nullptr;
@@ -119,9 +129,9 @@ void QZScrollLayer::initWithItems(QZScrollItemArray* items, const Rect& scrollRe
 
     if (items) items->retain();  // the array may be the one held now
     releaseItems();
+    dropBackground();
+    dropBackgroundColorLayer();
     removeAllChildrenWithCleanup(true);
-    background_ = nullptr;
-    backgroundColorLayer_ = nullptr;
     contentWidth_ = contentHeight_ = 0;
     pageCount_ = currentPage_ = previousPage_ = 0;
     firstPageLoaded_ = false;

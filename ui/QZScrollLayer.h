@@ -183,6 +183,8 @@ protected:
     void restoreAxisMovement();
     void setDragTouch(platform::Touch* touch);
     void releaseItems();
+    void dropBackground();
+    void dropBackgroundColorLayer();
 
     bool lazyLoad_ = false;
     QZScrollItemArray* items_ = nullptr;
@@ -200,7 +202,7 @@ protected:
     QZSprite* scrollButtonRight_ = nullptr;
     std::string scrollButtonSound_;
     QZTrackBar* pageChangedTrackbar_ = nullptr;
-    QZBase* background_ = nullptr;
+    QZBase* background_ = nullptr;  // its node is retained
     platform::Ref* callbackTarget_ = nullptr;
     platform::SEL_CallFuncND clickSelector_ = nullptr;
     platform::SEL_CallFuncND scrollButtonSelector_ = nullptr;
@@ -210,7 +212,7 @@ protected:
     platform::SEL_CallFuncND dragEndedSelector_ = nullptr;
     platform::SEL_CallFuncN scrollStopedSelector_ = nullptr;
     bool isPageScrollAni_ = true;
-    platform::LayerGradient* backgroundColorLayer_ = nullptr;
+    platform::LayerGradient* backgroundColorLayer_ = nullptr;  // retained
     bool firstPageLoaded_ = false;
     bool itemDragging_ = false;
     bool itemsDragOut_ = false;

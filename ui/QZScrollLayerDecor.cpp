@@ -126,25 +126,36 @@ void QZScrollLayer::setPageChangedTrackbar(QZTrackBar* trackBar) {
 // ---- background
 
 void QZScrollLayer::setBackground(QZBase* node, float x, float y) {
-    if (background_ && background_->nodeInstance()->getParent() == this)
-        background_->nodeInstance()->removeFromParentAndCleanup(true);
-    background_ = node;
-    if (!node || !node->nodeInstance()) {
-        background_ = nullptr;
-        return;
-    }
-    node->nodeInstance()->setPosition(x, y);
-    addChild(node->nodeInstance(), kBackgroundZ);
+    Node* added = node ? node->nodeInstance() : nullptr;
+    if (added) added->retain();  // the same node may be given again
+    dropBackground();
+    if (!added) return;
+    background_ = node;  // keeps the retain taken above
+    added->setPosition(x, y);
+    addChild(added, kBackgroundZ);
+}
+
+void QZScrollLayer::dropBackground() {
+    if (!background_) return;
+    Node* old = background_->nodeInstance();
+    if (old->getParent() == this) old->removeFromParentAndCleanup(true);
+    old->release();
+    background_ = nullptr;
 }
 
 void QZScrollLayer::setBackgroundGradientColor(const Color4B& start, const Color4B& end,
                                                const Point& vector) {
-    if (!backgroundColorLayer_ || backgroundColorLayer_->getParent() != this) {
+    if (backgroundColorLayer_ && backgroundColorLayer_->getParent() != this) {
+        backgroundColorLayer_->release();  // taken away by someone else: make a new one
+        backgroundColorLayer_ = nullptr;
+    }
+    if (!backgroundColorLayer_) {
         backgroundColorLayer_ = LayerGradient::create(start, end, vector);
         if (!backgroundColorLayer_) {
             qzLog("QZScrollLayer::setBackgroundGradientColor", "no colour layer");
             return;
         }
+        backgroundColorLayer_->retain();
         const Size win = Director::getInstance()->getWinSize();
         if (horizontal_) {
             backgroundColorLayer_->setPosition(scrollRect_.origin.x - win.width, scrollRect_.origin.y);

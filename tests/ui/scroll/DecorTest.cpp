@@ -217,3 +217,25 @@ TEST_F(DecorTest, BackgroundsSitBehindTheItems) {
     EXPECT_EQ(column->getBackgroundColorLayer()->getPosition(), Point(300, 100 - 1200 - 1024));
     EXPECT_EQ(column->getBackgroundColorLayer()->getContentSize(), Size(200, 2 * 1024 + 1200));
 }
+
+TEST_F(DecorTest, BackgroundsTakenAwayOrReplacedByANewLayoutAreLetGo) {
+    QZHScrollLayer* strip = hstrip();
+    QZSprite* back = QZSprite::create("dotGray.png");
+    strip->setBackground(back, 0, 0);
+    strip->setBackground(back, 5, 5);  // the same node again
+    EXPECT_EQ(back->getParent(), strip);
+    EXPECT_EQ(back->getPosition(), Point(5, 5));
+    strip->setBackgroundColor(Color3B(9, 9, 9));
+    LayerGradient* colour = strip->getBackgroundColorLayer();
+    colour->removeFromParent();  // someone else took it away
+    strip->setBackgroundColor(Color3B(1, 2, 3));
+    ASSERT_NE(strip->getBackgroundColorLayer(), nullptr);
+    EXPECT_NE(strip->getBackgroundColorLayer(), colour);
+    EXPECT_EQ(strip->getBackgroundColorLayer()->getParent(), strip);
+
+    // A new layout drops both; the strip no longer points at them.
+    strip->initWithItems(items(2, 200, 200, 0, 400), window(), nullptr, false, nullptr, nullptr);
+    EXPECT_EQ(strip->getBackground(), nullptr);
+    EXPECT_EQ(strip->getBackgroundColorLayer(), nullptr);
+    EXPECT_EQ(back->getParent(), nullptr);
+}

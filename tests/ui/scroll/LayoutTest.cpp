@@ -6,9 +6,12 @@
 #include <cmath>
 #include <vector>
 
+#include <filesystem>
+
 #include "ScrollFixture.h"
 #include "platform/base/Log.h"
 #include "toolkit/QZSprite.h"
+#include "toolkit/QZUtils.h"
 
 using namespace platform;
 using scrolltest::ScrollFixture;
@@ -282,4 +285,91 @@ TEST_F(LayoutTest, EmptyOrMissingItemsAreSafe) {
     EXPECT_EQ(layer->getChildren()[0]->getPosition(), Point(5, 6));
     EXPECT_FLOAT_EQ(layer->getChildren()[0]->getScaleX(), 0.5f);
     EXPECT_EQ(row->objectAtIndex(5), nullptr);
+}
+
+TEST_F(LayoutTest, LazyStripsLoadOnlyTheItemsNearThePage) {
+    // A private folder of five pictures, listed by the folder listing.
+    const std::filesystem::path dir = std::filesystem::path(scrolltest::pictureFolder()) / "row";
+    std::filesystem::create_directories(dir);
+    for (int i = 0; i < 5; ++i)
+        std::filesystem::copy_file(
+            std::filesystem::path(scrolltest::pictureFolder()) / scrolltest::itemPicture(i),
+            dir / ("p" + std::to_string(i) + ".png"), std::filesystem::copy_options::overwrite_existing);
+    const std::string previousPrefix = QZUtils::getPrivateFolderPrefix();
+    QZUtils::setPrivateFolderPrefix(scrolltest::pictureFolder().c_str());
+    QZScrollItemArray* row =
+        QZScrollItem::itemsSpriteWithFolder(dir.string().c_str(), true, 0, window().getMidY(), 1, 100, 200);
+    QZUtils::setPrivateFolderPrefix(previousPrefix.c_str());
+    ASSERT_EQ(row->count(), 5u);
+    for (QZScrollItem* item : row->items())
+        EXPECT_FALSE(static_cast<QZSprite*>(item->getContentNode())->isSpriteLoaded());
+
+    // 100-point slots, four a page: page 0 and page 1 cover all five once shown.
+    QZHScrollLayer* strip = QZHScrollLayer::create();
+    strip->initWithItems(row, window(), nullptr, true, nullptr, nullptr);
+    EXPECT_EQ(strip->getPageCount(), 2);
+    for (QZScrollItem* item : row->items())
+        EXPECT_FALSE(static_cast<QZSprite*>(item->getContentNode())->isSpriteLoaded()) << "not before shown";
+    host_->addChild(strip);
+    for (QZScrollItem* item : row->items()) {
+        auto* sprite = static_cast<QZSprite*>(item->getContentNode());
+        EXPECT_TRUE(sprite->isSpriteLoaded());
+        EXPECT_EQ(sprite->getContentSize(), Size(180, 80));
+    }
+}
+
+TEST_F(LayoutTest, FreeModeAnswersTheFractionalPageAndFollowsWithTheLazyWindow) {
+    StripOptions o = withItems(12, 200);  // 6 pages
+    o.pageMode = false;
+    o.lazyLoad = true;
+    QZHScrollLayer* strip = hstrip(o);
+    strip->setPositionX(-500);
+    EXPECT_FLOAT_EQ(strip->getCurrentPage(), 1.25f);
+    // A slow release stops where it is; the window moves to the page under it.
+    drag(Point(300, 400), Point(250, 400), 3, 600);  // to −550
+    EXPECT_FLOAT_EQ(strip->getPosition().x, -550);
+    EXPECT_TRUE(strip->getItem(0)->getContentNode()->isVisible()) << "page 1 shows its neighbour page 0";
+    EXPECT_FALSE(strip->getItem(6)->getContentNode()->isVisible());
+    strip->setPositionX(-1500);
+    drag(Point(300, 400), Point(250, 400), 3, 600);
+    EXPECT_FALSE(strip->getItem(0)->getContentNode()->isVisible());
+    EXPECT_TRUE(strip->getItem(9)->getContentNode()->isVisible());
+
+    strip->showLast(true, false);
+    EXPECT_FLOAT_EQ(strip->getPosition().x, strip->getMinPosition()) << "free mode: the far end";
+    EXPECT_FLOAT_EQ(strip->getMinPosition(), -2000);
+}
+
+TEST_F(LayoutTest, ContentAndWindowCanChangeAfterLayout) {
+    StripOptions o = withItems(4, 200);
+    o.pageMode = false;
+    QZHScrollLayer* strip = hstrip(o);  // 800 long, range [−400, 0]
+    strip->setPositionX(-400);
+    strip->setScrollContentLength(500);
+    run(0.3f);
+    EXPECT_FLOAT_EQ(strip->getMinPosition(), -100);
+    EXPECT_FLOAT_EQ(strip->getPosition().x, -100) << "re-settled inside the new range";
+    EXPECT_EQ(strip->getPageCount(), 2) << "the page count is not recomputed";
+
+    StripOptions spaced = o;
+    spaced.spacing = 25;
+    QZHScrollLayer* gaps = hstrip(spaced);
+    gaps->setScrollContentLength(10);
+    gaps->refreshScrollContent();
+    EXPECT_FLOAT_EQ(gaps->getContentWidth(), 4 * 225);
+
+    strip->setScrollRect(Rect(100, 300, 200, 200));
+    EXPECT_EQ(strip->getScrollRect(), Rect(100, 300, 200, 200));
+    EXPECT_TRUE(strip->isClipAreaEnabled());
+    EXPECT_EQ(strip->getClipRect(), Rect(100, 300, 200, 200));
+    EXPECT_FLOAT_EQ(strip->getMinPosition(), -300);
+}
+
+TEST_F(LayoutTest, SelectedSuffixReachesTheItemsOfTheNextLayout) {
+    QZHScrollLayer* strip = QZHScrollLayer::create();
+    strip->setSpriteItemSelectedSuffix("_s", nullptr);
+    strip->initWithItems(items(2, 200, 200, 0, 400), window(), nullptr, false, nullptr, nullptr);
+    QZBase* item = strip->getItem(1)->getContentQZBase();
+    ASSERT_NE(item->selectedSpriteSuffix, nullptr);
+    EXPECT_STREQ(item->selectedSpriteSuffix, "_s");
 }
