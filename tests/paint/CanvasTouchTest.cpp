@@ -276,3 +276,60 @@ TEST_F(CanvasTouchTest, ADoublePenStrokeStacksTheFirstBrushUnderTheSecond) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pen that turns with the stroke leaves its last dab when the line ends; with a
+// stroke layer in between it must still land in the picture (or, for a preview,
+// nowhere), and every render begun for it must be ended again.
+TEST_F(CanvasTouchTest, AnAutoRotatingTapLandsInThePictureWhateverTheStrokeLayer) {
+    struct Case {
+        const char* what;
+        bool preview, smooth;
+        bool drawn;
+    } cases[] = {
+        {"plain", false, false, true},
+        {"smoothed", false, true, true},
+        {"preview", true, false, false},
+    };
+    for (const Case& k : cases) {
+        QZPen* pen = QZPen::create(kDot);
+        pen->setPenAutoRotate(true);
+        QZCanvas* c = touchCanvas(k.preview, k.smooth, false, pen);
+        up(down(20, 20));
+        EXPECT_EQ(paintedPixels(picture(c)) > 0, k.drawn) << k.what;
+        EXPECT_FALSE(c->getRender()->isDrawing()) << k.what;
+        for (Node* child : c->getChildren()) {
+            auto* rt = dynamic_cast<RenderTexture*>(child);
+            EXPECT_TRUE(!rt || !rt->isDrawing()) << k.what;
+        }
+        c->onExit();
+        entered_.clear();
+    }
+}
+
+TEST_F(CanvasTouchTest, ContinuousLinesFromCodeGoThroughTheStrokeLayer) {
+    QZCanvas* c = touchCanvas();
+    c->clear(0, 0, 0, 0);
+    c->beginContinuousLine(false);
+    c->beginDraw();
+    c->drawLine(Point(5, 5), Point(25, 5));
+    c->endDraw();
+    c->beginDraw();
+    c->drawLine(Point(25, 5), Point(25, 25));
+    c->endDraw();
+    c->endContinuousLine(true);
+    Image* image = picture(c);
+    EXPECT_EQ(at(image, 15, 5), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(at(image, 25, 15), Color4B(255, 0, 0, 255));
+    // A stroke ended without committing in preview mode is thrown away.
+    QZCanvas* preview = touchCanvas(true);
+    preview->beginContinuousLine(false);
+    preview->beginDraw();
+    preview->drawLine(Point(5, 5), Point(25, 5));
+    preview->endDraw();
+    preview->endContinuousLine(true);
+    EXPECT_EQ(paintedPixels(picture(preview)), 0);
+}
+
+}  // namespace
