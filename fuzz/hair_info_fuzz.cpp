@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!platform::PlistReader::readDictionaryFromBytes(data, size, root)) return 0;
     HairInfo info;
     if (!info.readFromDict(root)) return 0;
-    if (!(info.minScale > 0) || !(info.maxScale >= info.minScale) || !std::isfinite(info.maxScale)) __builtin_trap();
+    if (!(info.minScale > 0) || !(info.maxScale >= info.minScale) || !std::isfinite(info.maxScale))
+        __builtin_trap();
     for (const platform::Point& p : {info.normalAnchor, info.shortAnchor, info.rootAnchor}) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) __builtin_trap();
     }

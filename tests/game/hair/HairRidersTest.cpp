@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "HairFixture.h"
+#include "platform/action/ActionInterval.h"
 #include "platform/scene/Node.h"
 
 using platform::Point;
@@ -49,16 +50,18 @@ TEST_F(HairRidersTest, AnAccessoryDroppedOnTheTuftIsBoundToIt) {
     FakeRider* rider = FakeRider::create();
     rider->setRotation(75);
     elsewhere->addChild(rider, 3);
+    rider->runAction(platform::DelayTime::create(5));  // a rider's own animation must survive the move
 
     EXPECT_TRUE(hair->checkTopperInHair(rider, hair->convertToWorldSpace(Point(50, 20))));
     EXPECT_EQ(rider->getParent(), front_);
     EXPECT_EQ(rider->getZOrder(), 200);
+    EXPECT_EQ(rider->numberOfRunningActions(), 1u) << "moved without cleanup";
     EXPECT_EQ(rider->owner, hair);
     EXPECT_NEAR(rider->positionInHair.x, 50, 1e-3);
     EXPECT_NEAR(rider->positionInHair.y, 20, 1e-3);
     EXPECT_FLOAT_EQ(rider->rotationInHair, 75 - 30);
     ASSERT_EQ(hair->getRiders().size(), 1u);
-    EXPECT_EQ(rider->getReferenceCount(), 3u) << "pool, layer and tuft";
+    EXPECT_EQ(rider->getReferenceCount(), 4u) << "pool, layer, tuft and its running action";
 
     // Dropped on it again: listed once.
     EXPECT_TRUE(hair->checkTopperInHair(rider, hair->convertToWorldSpace(Point(120, 5))));
@@ -70,7 +73,8 @@ TEST_F(HairRidersTest, AnAccessoryDroppedOnTheTuftIsBoundToIt) {
     EXPECT_EQ(rider->owner, nullptr);
     EXPECT_TRUE(hair->getRiders().empty());
     EXPECT_EQ(rider->getParent(), front_);
-    EXPECT_EQ(rider->getReferenceCount(), 2u);
+    EXPECT_EQ(rider->getReferenceCount(), 3u);
+    rider->stopAllActions();
 }
 
 TEST_F(HairRidersTest, TheTuftsEdgesCountAsOnItAndBackTuftsUseTheBackLayer) {
