@@ -10,6 +10,7 @@
 #include "JsonLayoutFixture.h"
 #include "layout/QZLayerJson.h"
 #include "layout/ZRJson.h"
+#include "platform/render/nodes/LabelBMFont.h"
 #include "platform/render/nodes/LabelTTF.h"
 #include "platform/render/nodes/SpriteFrameCache.h"
 #include "toolkit/QZButton.h"
@@ -174,6 +175,33 @@ TEST_F(JsonLayout, UnknownKindsAndBrokenWidgetsAreSkippedWithTheirSubtrees) {
     EXPECT_EQ(layer->getChildrenCount(), 2u);
     EXPECT_TRUE(log_->contains("unknown widget kind skipped: Slider"));
     EXPECT_TRUE(log_->contains("missing picture ui/missing.png"));
+}
+
+TEST_F(JsonLayout, BitmapFontLabelsTakeTheirFontTextAndColour) {
+    writePicture("fonts/tiny.png", 16, 8);
+    writeText("fonts/tiny.fnt", R"(info face="Tiny" size=8 bold=0 italic=0 charset="" unicode=1
+common lineHeight=8 base=7 scaleW=16 scaleH=8 pages=1 packed=0
+page id=0 file="tiny.png"
+chars count=2
+char id=65 x=0 y=0 width=4 height=6 xoffset=0 yoffset=1 xadvance=5 page=0 chnl=15
+char id=66 x=8 y=0 width=4 height=6 xoffset=1 yoffset=1 xadvance=6 page=0 chnl=15
+)");
+    QZLayerJson* layer = load(inPanel({
+        widget("LabelBMFont", R"("name": "score", "text": "ABBA", "fileNameData": {"path": "fonts/tiny.fnt"},
+            "colorR": 9, "colorG": 8, "colorB": 7, "opacity": 200, "x": 1)"),
+        widget("LabelBMFont", R"("name": "noFile", "text": "A", "fileNameData": {"path": "fonts/none.fnt"})"),
+    }));
+    ASSERT_NE(layer, nullptr);
+    platform::LabelBMFont* score = layer->getSubLabelBMFontByKey("score");
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->getString(), "ABBA");
+    EXPECT_EQ(score->getFntFile(), "fonts/tiny.fnt");
+    EXPECT_EQ(score->getQuads().size(), 4u);
+    EXPECT_EQ(score->getColor(), platform::Color3B(9, 8, 7));
+    EXPECT_EQ(score->getOpacity(), 200);
+    EXPECT_EQ(score->getPosition(), platform::Point(51, 50));
+    EXPECT_EQ(layer->getSubNodeByKey("noFile"), nullptr);
+    EXPECT_EQ(layer->getSubNodeCount(), 1);
 }
 
 TEST_F(JsonLayout, ScrollListAndPageViewsBecomeStripsOfTheirChildren) {
