@@ -60,7 +60,8 @@ int ZRMenuPListInfo::getMenuItemIndexByName(const char* name) const {
     const int count = getMenuCount();
     for (int i = 0; i < count; ++i) {
         const ValueDict* item = getMenuItemInfo(i);
-        if (item && item->contains("name") && item->getString("name") == name) return i;
+        const Value* itemName = item ? item->find("name") : nullptr;
+        if (itemName && itemName->asString() == name) return i;
     }
     return -1;
 }

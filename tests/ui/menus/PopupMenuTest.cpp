@@ -103,6 +103,28 @@ TEST_P(PopupCornerTest, ListsUnfoldTowardsTheMiddle) {
 INSTANTIATE_TEST_SUITE_P(Corners, PopupCornerTest, ::testing::ValuesIn(kCorners),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PopupMenuTest, TheScreenHalfIsJudgedWhereTheButtonIsSeen) {
+    ZRPopupMenu* menu = makeMenu(100, 100);
+    menu->setPosition(568, 824);  // the toolbar moved to the top right: the button shows at (668, 924)
+    menu->openMenu(false);
+    run(0.25f);
+    EXPECT_NEAR(item(menu, kRow[0])->getPositionX(), 100 - 106, 0.01f) << "the row runs left";
+    EXPECT_NEAR(item(menu, kColumn[0])->getPositionY(), 100 - 106, 0.01f) << "the column runs down";
+}
+
+TEST_F(PopupMenuTest, TheMainButtonInItsOwnListIsLeftInPlace) {
+    ZRPopupMenu* menu = makeMenu(100, 900);
+    const int tags[] = {kRow[0], ZRToolbar::kMainItemTag, kRow[2]};
+    menu->setHorizontalItemTags(tags, 3);
+    menu->openMenu(false);
+    run(0.25f);
+    EXPECT_EQ(main_->getPosition(), Point(100, 900));
+    EXPECT_TRUE(main_->isVisible());
+    EXPECT_NEAR(item(menu, kRow[2])->getPositionX(), 100 + 2 * 106, 0.01f);
+    menu->closeMenu(false, true);
+    EXPECT_TRUE(main_->isVisible()) << "folding in does not hide it";
+}
+
 TEST_F(PopupMenuTest, AMissingItemTakesNoPlace) {
     ZRPopupMenu* menu = makeMenu(100, 900, /*withAllItems=*/false);
     menu->setButtonSpace(20);
