@@ -108,6 +108,12 @@ Node* ZRToolbar::getItemByTag(int tag) const {
 void ZRToolbar::setMusicButtonFile(const char* onFile, const char* offFile) {
     musicOnFile_ = onFile ? onFile : "";
     musicOffFile_ = offFile ? offFile : "";
+    if (isRunning()) musicButtonStatus();
+}
+
+void ZRToolbar::setEnabled(bool value, bool recursive) {
+    QZLayer::setEnabled(value, recursive);
+    if (recursive) menu_->setEnabled(value);
 }
 
 void ZRToolbar::musicButtonStatus() {

@@ -52,6 +52,7 @@ public:
     platform::Menu* getMenu() const { return menu_; }
 
     // Custom music pictures; empty names fall back to "button/music_def_on.png" / "_off.png".
+    // A toolbar on the stage shows the matching one at once.
     void setMusicButtonFile(const char* onFile, const char* offFile);
     void musicButtonStatus();  // shows the picture matching the stored mute switch
     void resetMusicButtonStatus() { musicButtonStatus(); }
@@ -59,6 +60,9 @@ public:
     // A press: the music button flips both mute switches; then the callback.
     virtual void onMenuClick(platform::Ref* sender);
     void onSpriteMenuClick(platform::Node* node, void* data);
+
+    // Recursively, the image items of the menu follow too (the menu takes no touch while disabled).
+    void setEnabled(bool enabled, bool recursive) override;
 
     void keyBackClicked() override;
     void keyMenuClicked() override;

@@ -119,6 +119,33 @@ TEST_P(MusicButtonTest, OneButtonFlipsMusicAndEffectsAndShowsTheMatchingPicture)
 INSTANTIATE_TEST_SUITE_P(Cases, MusicButtonTest, ::testing::ValuesIn(kMusicCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ToolbarTest, ADisabledToolbarTakesNoPressOfEitherKind) {
+    ZRToolbar* toolbar = makeToolbar();
+    QZSprite* home = toolbar->addSpriteMenuItem("button/home.png", 100, 900, 7, 1, nullptr, nullptr, 0, -130);
+    MenuItemImage* next = toolbar->addMenuItem("button/next.png", nullptr, 600, 120, 8, 1, nullptr, 1);
+    scene()->addChild(toolbar);
+    step(1.0f / 60);
+    toolbar->setEnabled(false, true);
+    tapNode(home);
+    tapNode(next);
+    EXPECT_TRUE(presses_->tags.empty());
+    toolbar->setEnabled(true, true);
+    tapNode(home);
+    tapNode(next);
+    EXPECT_EQ(presses_->tags, (std::vector<int>{7, 8}));
+}
+
+TEST_F(ToolbarTest, MusicPicturesSetOnTheStageShowAtOnce) {
+    QZUtils::setIsBGMusicMute(true);
+    ZRToolbar* toolbar = makeToolbar();
+    QZSprite* music = toolbar->addSpriteMenuItem("base/none.png", 700, 950, ZRToolbar::kMusicItemTag, 1,
+                                                 nullptr, nullptr, 0, -128);
+    scene()->addChild(toolbar);
+    EXPECT_EQ(music->getSpriteFileName(), "button/music_def_off.png");
+    toolbar->setMusicButtonFile("button/rate.png", "button/award.png");
+    EXPECT_EQ(music->getSpriteFileName(), "button/award.png");
+}
+
 TEST_F(ToolbarTest, AnImageMusicItemGetsANewNormalPicture) {
     QZUtils::setIsBGMusicMute(false);
     ZRToolbar* toolbar = makeToolbar();
