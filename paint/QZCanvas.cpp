@@ -617,3 +617,9 @@ void QZCanvas::onTouchEnded(Touch* touch) {
     callTouch(onTouchDrawEnd_, touch);
     touchDrawing_ = false;
 }
+
+void QZCanvas::onTouchCancelled(Touch* touch) {
+    // Left open, the stroke layer would stay on screen and the canvas would go on
+    // reporting a stroke in progress; keep what was drawn, as a lifted finger does.
+    onTouchEnded(touch);
+}

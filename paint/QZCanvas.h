@@ -113,6 +113,8 @@ public:
     bool onTouchBegan(platform::Touch* touch) override;
     void onTouchMoved(platform::Touch* touch) override;
     void onTouchEnded(platform::Touch* touch) override;
+    // A cancelled stroke (the host took the finger away) ends like a lifted one.
+    void onTouchCancelled(platform::Touch* touch) override;
 
 protected:
     QZCanvas() = default;

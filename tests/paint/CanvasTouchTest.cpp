@@ -333,3 +333,29 @@ TEST_F(CanvasTouchTest, ContinuousLinesFromCodeGoThroughTheStrokeLayer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CanvasTouchTest, ACancelledStrokeEndsLikeALiftedOne) {
+    QZCanvas* c = touchCanvas(false, true);
+    Touch* t = down(10, 10);
+    move(t, 30, 10);
+    dispatcher_->dispatch(TouchPhase::Cancelled, {t});
+    EXPECT_FALSE(c->isTouchDrawing());
+    EXPECT_FALSE(c->getPen()->isDrawContinuousLine());
+    EXPECT_EQ(listener_.events.back(), "end");
+    EXPECT_EQ(at(picture(c), 20, 10), Color4B(255, 0, 0, 255)) << "what was drawn stays";
+}
+
+TEST_F(CanvasTouchTest, TouchesAreReadInTheCanvassOwnSpace) {
+    QZCanvas* c = touchCanvas();
+    c->setPosition(Point(100, 50));
+    up(down(105, 55));  // (5, 5) of the picture
+    Image* image = picture(c);
+    EXPECT_EQ(at(image, 5, 5), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(paintedPixels(image), 4);
+    up(down(90, 60));  // left of the canvas: not claimed
+    EXPECT_EQ(paintedPixels(picture(c)), 4);
+}
+
+}  // namespace
