@@ -15,6 +15,14 @@
 
 using namespace platform;
 
+QZScrollLayer::ScopedRetain::ScopedRetain(Ref* object) : object_(object) {
+    if (object_) object_->retain();
+}
+
+QZScrollLayer::ScopedRetain::~ScopedRetain() {
+    if (object_) object_->release();
+}
+
 QZScrollLayer::QZScrollLayer() = default;
 
 QZScrollLayer::~QZScrollLayer() {
@@ -451,6 +459,8 @@ void QZScrollLayer::lazyLoadPage(int page, bool load) {
 }
 
 void QZScrollLayer::showPage(float page, bool load, bool animate) {
+    // A page-change or scroll-stopped listener may remove the strip from the scene.
+    ScopedRetain alive(this);
     page = std::floor(page);
     if (pageCount_ < 1) {
         page = 0;

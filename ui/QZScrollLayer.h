@@ -151,6 +151,7 @@ public:
     // ---- touch behaviour of the strip
     void doEventTouchAble(platform::Touch* touch) override;
     bool doEventWillMoveTo(QZMoveEvent* event) override;
+    void doEventMoving(QZMoveEvent* event) override;
     void doEventMoveEnded(QZMoveEvent* event) override;
     virtual void doEventScrollStoped();
     bool containsTouchLocation(platform::Touch* touch) override;
@@ -161,6 +162,18 @@ public:
     std::string describe() const override;
 
 protected:
+    // Keeps an object alive to the end of a scope in which listeners run.
+    class ScopedRetain {
+    public:
+        explicit ScopedRetain(platform::Ref* object);
+        ~ScopedRetain();
+        ScopedRetain(const ScopedRetain&) = delete;
+        ScopedRetain& operator=(const ScopedRetain&) = delete;
+
+    private:
+        platform::Ref* object_;
+    };
+
     QZScrollLayer();
     ~QZScrollLayer() override;
     bool initStrip(bool horizontal);

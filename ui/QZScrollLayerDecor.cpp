@@ -66,6 +66,7 @@ void QZScrollLayer::showScrollButton(const char* leftFile, const char* rightFile
 
 void QZScrollLayer::onScrollButtonClick(Node* node, void* touch) {
     if (!node) return;
+    ScopedRetain alive(this);  // the button's listener may remove the strip
     if (pageMode_) {
         if (node->getTag() == kScrollButtonLeftTag)
             showPrevPage();

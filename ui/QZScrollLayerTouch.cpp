@@ -109,6 +109,13 @@ bool QZScrollLayer::doEventWillMoveTo(QZMoveEvent* event) {
     return QZLayer::doEventWillMoveTo(event);
 }
 
+void QZScrollLayer::doEventMoving(QZMoveEvent* event) {
+    // Also while the strip is held still (paused, or an item dragged out), so that
+    // movement picks up from the finger's latest place and not with a jump.
+    if (event && event->touch) lastTouchPoint_ = touchInParentOf(this, event->touch);
+    QZLayer::doEventMoving(event);
+}
+
 void QZScrollLayer::doEventMoveEnded(QZMoveEvent* event) {
     QZLayer::doEventMoveEnded(event);
     if (!event || !enabled || itemDragging_ || scrollPaused_) return;
@@ -210,6 +217,7 @@ void QZScrollLayer::onItemTouchAble(Node* node, void* data) {
 
 void QZScrollLayer::doItemDragBegan(Node* node) {
     if (!node) return;
+    ScopedRetain alive(this);
     if (callbackTarget_ && dragBeganSelector_ && !(callbackTarget_->*dragBeganSelector_)(node, dragTouch_))
         return;
     itemDragging_ = true;
@@ -231,6 +239,7 @@ void QZScrollLayer::onItemMoving(Node* node, void* data) {
 
 void QZScrollLayer::onItemTouchEnded(Node* node, void* data) {
     if (!node) return;
+    ScopedRetain alive(this);  // the drag-ended listener may remove the strip
     node->stopActionByTag(kItemDragActionTag);
     auto* event = static_cast<QZMoveEvent*>(data);
     if (itemDragging_) {

@@ -7,6 +7,7 @@
 
 #include "ScrollFixture.h"
 #include "platform/runtime/Touch.h"
+#include "platform/runtime/TouchDispatcher.h"
 
 using namespace platform;
 using scrolltest::ScrollFixture;
@@ -238,4 +239,60 @@ TEST_F(ReleaseTest, MovementOffMeansNoDragAndNoRelease) {
     EXPECT_FLOAT_EQ(strip->getPosition().x, 0);
     strip->updateScrollPosition(-300, 100);
     EXPECT_EQ(strip->getCurrentPage(), 0);
+}
+
+TEST_F(ReleaseTest, AfterAPauseMidDragTheStripPicksUpFromTheFingerWithoutAJump) {
+    QZHScrollLayer* strip = hstrip(freeMode());
+    Touch* t = down(grip().x, grip().y);
+    move(t, grip().x - 50, grip().y);
+    EXPECT_FLOAT_EQ(strip->getPosition().x, -50);
+    strip->pauseScroll();
+    move(t, grip().x - 150, grip().y);
+    EXPECT_FLOAT_EQ(strip->getPosition().x, -50) << "held still while paused";
+    strip->resumeScroll();
+    run(0.15f);
+    move(t, grip().x - 170, grip().y);
+    EXPECT_FLOAT_EQ(strip->getPosition().x, -70);
+    advanceMs(500);
+    up(t);
+}
+
+TEST_F(ReleaseTest, ACancelledTouchSettlesLikeARelease) {
+    QZHScrollLayer* strip = hstrip();
+    Touch* t = down(grip().x, grip().y);
+    advanceMs(100);
+    move(t, grip().x - 60, grip().y);
+    director()->getTouchDispatcher()->dispatch(TouchPhase::Cancelled, {t});
+    run(0.4f);
+    EXPECT_FLOAT_EQ(strip->getPosition().x, 0);
+    EXPECT_EQ(strip->getCurrentPage(), 0);
+}
+
+namespace {
+
+// Removes the strip from the scene when the page changes.
+class Remover : public Ref {
+public:
+    void pageChanged(Node* strip, int, int) {
+        ++calls;
+        strip->removeFromParent();
+    }
+    int calls = 0;
+};
+
+}  // namespace
+
+TEST_F(ReleaseTest, AListenerMayRemoveTheStripWhileItTurnsThePage) {
+    QZHScrollLayer* strip = nullptr;
+    {
+        AutoreleasePool inner;  // the scene holds the strip alone
+        strip = hstrip();
+    }
+    Remover* remover = new Remover();
+    strip->setOnPageChange(remover, scrollpagechanged_selector(Remover::pageChanged));
+    strip->showNextPage();  // as a client's own button would, outside any touch of the strip
+    EXPECT_EQ(remover->calls, 1);
+    EXPECT_EQ(host_->getChildrenCount(), 0u);
+    run(0.4f);
+    remover->release();
 }
