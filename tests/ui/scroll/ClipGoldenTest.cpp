@@ -1,7 +1,7 @@
 // A strip scrolled part way, drawn on real GL into a render texture and compared
 // with tests/golden/scroll/clipped_strip.png: only the window shows items (cut at
-// its edges), the colour background stays inside the clip too, and the page of a
-// vertical strip drawn the same way shows its lower items.
+// its edges) and the colour background stays inside the clip too; a vertical strip
+// is cut the same way at the top and bottom of its window.
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
@@ -67,12 +67,14 @@ TEST_F(ScrollClipGolden, OnlyTheWindowShowsItems) {
     EXPECT_NEAR(background.b, 120, kTolerance);
 }
 
-TEST_F(ScrollClipGolden, AVerticalPageShowsItsLowerItems) {
+TEST_F(ScrollClipGolden, AVerticalStripIsCutAtTheTopAndBottomOfItsWindow) {
     Node* root = Node::create();
     root->addChild(LayerColor::create(kGrey, 160, 120));
     QZVScrollLayer* strip = QZVScrollLayer::create();
     strip->initWithItems(blocks(5, false), Rect(20, 10, 120, 100), nullptr, false, nullptr, nullptr);
     strip->showPage(1, true, false);
+    EXPECT_FLOAT_EQ(strip->getPosition().y, 100);
+    strip->setPositionY(125);  // item 2 cut at the top edge, item 4 at the bottom
     root->addChild(strip);
 
     Image* image = rendertest::renderToImage(root, 160, 120);
