@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "../menus/UiFixture.h"
+#include "layout/QZSpritePList.h"
 #include "platform/render/nodes/LayerColor.h"
 #include "toolkit/QZSprite.h"
 #include "ui/ZRModalDialog.h"
@@ -246,6 +247,38 @@ TEST_F(ModalDialogTest, AZoomedOutDialogComesBackWhole) {
     EXPECT_NEAR(body_->getScale(), 2.0f, 0.01f);
     EXPECT_EQ(body_->getOpacity(), 255);
     EXPECT_TRUE(dialog->isShowing());
+}
+
+// The information dialog of the pack, as a title scene builds it: a plist layout
+// scaled 1.3 whose buttons take touches ahead of the body (priority -128).
+TEST_F(ModalDialogTest, APlistLayoutDialogLetsItsButtonsThroughAndCatchesTheRest) {
+    QZSpritePList* layout = QZSpritePList::create("infoDialog/dialog.plist", false);
+    ASSERT_NE(layout, nullptr);
+    const char* keys[] = {"btnClose", "btnLikeUs", "btnContactUs", "btnRateForUs"};
+    for (const char* key : keys)
+        layout->setSubSpriteOnClick(key, presses_, callfuncND_selector(uitest::Presses::onNodeEvent), -128,
+                                    nullptr, nullptr);
+    layout->setScale(1.3f);
+    layout->setPosition(384, 512);
+    ZRModalDialog* dialog = ZRModalDialog::create(layout);
+    ASSERT_NE(dialog, nullptr);
+    dialog->setOnClickOutside(presses_, callfuncND_selector(uitest::Presses::onNodeEvent));
+    dialog->setTag(4);
+    scene()->addChild(dialog, 10);
+    step(1.0f / 60);
+    dialog->show(1);
+    run(0.5f);
+    EXPECT_NEAR(layout->getScale(), 1.3f, 0.01f) << "settles at the layout's own scale";
+
+    for (const char* key : keys)
+        tapNode(layout->getSubSpriteByKey(key));
+    ASSERT_EQ(presses_->senders.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(presses_->senders[i], layout->getSubSpriteByKey(keys[i])) << keys[i];
+
+    tap(384, 80);  // below the scaled body
+    EXPECT_EQ(presses_->tags.back(), 4);
+    EXPECT_EQ(presses_->tags.size(), 5u);
 }
 
 }  // namespace
