@@ -147,12 +147,14 @@ Image* QZCanvas::getCanvasImageNew() {
 
 void QZCanvas::setPen(QZPen* pen) {
     if (pen == pen_) return;
+    if (pen && pen->getParent()) {
+        // Taking it would leave its owner (another canvas) holding a pen it no longer keeps.
+        qzLog("QZCanvas::setPen", "the pen already belongs to another node");
+        return;
+    }
     if (pen_) removeChild(pen_, true);
     pen_ = pen;
-    if (pen_) {
-        if (pen_->getParent()) pen_->removeFromParentAndCleanup(false);
-        addChild(pen_, kZPen);
-    }
+    if (pen_) addChild(pen_, kZPen);
 }
 
 // ---- drawing from code

@@ -45,7 +45,7 @@ public:
     platform::Sprite* getCanvasSprite() const;
     platform::Image* getCanvasImageNew();  // first row at the top; the caller releases it; null on failure
 
-    // ---- pen (a child; null removes it)
+    // ---- pen (a child; null removes it; a pen that belongs to another node is refused)
     void setPen(QZPen* pen);
     QZPen* getPen() const { return pen_; }
 

@@ -103,6 +103,13 @@ TEST_F(CanvasTest, SetPenReplacesTheChildAndANullPenRemovesIt) {
     c->setPen(nullptr);
     EXPECT_EQ(c->getPen(), nullptr);
     EXPECT_EQ(second->getParent(), nullptr);
+    // A pen is one canvas's: another canvas cannot take it away.
+    c->setPen(second);
+    QZCanvas* other = canvas(8, 8, first);
+    other->setPen(second);
+    EXPECT_EQ(other->getPen(), first);
+    EXPECT_EQ(second->getParent(), c);
+    EXPECT_EQ(c->getPen(), second);
 }
 
 TEST_F(CanvasTest, SpritesAndClearsGoIntoThePicture) {
