@@ -353,17 +353,30 @@ void QZCanvas::endContinuousLine(bool commit) {
         }
         strokeRender_->setVisible(false);
     }
-    if (pen_->isPenAutoRotate()) {
+    const bool keep = !(commit && strokePreviewOnly_);
+    if (pen_->isPenAutoRotate() && drawsDoubleLine() && penRender1_ && penRender2_) {
+        // The two brushes' last dabs go into their emptied layers, which then join the picture.
+        penRender1_->clear(0, 0, 0, 0);
+        penRender2_->clear(0, 0, 0, 0);
+        pen_->endDrawContinuousLine();
+        if (keep && render_) {
+            penRender1_->setVisible(true);
+            penRender2_->setVisible(true);
+            render_->begin();
+            render_->renderNode(penRender1_);
+            render_->renderNode(penRender2_);
+            render_->end();
+        }
+        penRender1_->setVisible(false);
+        penRender2_->setVisible(false);
+    } else if (pen_->isPenAutoRotate()) {
         // The last dab of a line that never moved lands where the stroke went: into the
         // picture, or nowhere for a preview (the stroke layer is already merged).
-        RenderTexture* target = (commit && strokePreviewOnly_) ? strokeRender_ : render_;
-        if (drawsDoubleLine()) target = nullptr;
-        beginTarget(target);
+        RenderTexture* target = keep ? render_ : strokeRender_;
+        if (target) target->begin();
         pen_->endDrawContinuousLine();
-        RenderTexture* begun = begun_.back();
-        begun_.pop_back();
-        if (begun) begun->end();
-        if (target == strokeRender_ && strokeRender_) strokeRender_->clear(0, 0, 0, 0);
+        if (target) target->end();
+        if (!keep && strokeRender_) strokeRender_->clear(0, 0, 0, 0);
     } else {
         pen_->endDrawContinuousLine();
     }

@@ -308,6 +308,33 @@ TEST_F(CanvasTouchTest, AnAutoRotatingTapLandsInThePictureWhateverTheStrokeLayer
     }
 }
 
+TEST_F(CanvasTouchTest, AnAutoRotatingDoublePenTapLeavesBothBrushesLastDabs) {
+    for (bool preview : {false, true}) {
+        QZPenDouble* pen = QZPenDouble::create(kDot, 255, kDot);
+        ASSERT_NE(pen, nullptr);
+        pen->setPenColor(Color3B(0, 0, 255), 0);
+        pen->setPenAutoRotate(true);
+        pen->getSecondPen()->setPenAutoRotate(true);
+        QZCanvas* c = touchCanvas(preview, false, false, pen);
+        up(down(20, 20));
+        Image* image = picture(c);
+        if (preview) {
+            EXPECT_EQ(paintedPixels(image), 0) << "a preview keeps nothing";
+        } else {
+            EXPECT_EQ(at(image, 20, 20), Color4B(255, 255, 255, 255)) << "the second brush on top";
+            EXPECT_GE(paintedPixels(image), 4);
+        }
+        for (Node* child : c->getChildren()) {
+            auto* rt = dynamic_cast<RenderTexture*>(child);
+            EXPECT_TRUE(!rt || !rt->isDrawing());
+            bool layerShown = rt && child->getZOrder() != QZCanvas::kZRender && rt->isVisible();
+            EXPECT_FALSE(layerShown) << child->getZOrder();
+        }
+        c->onExit();
+        entered_.clear();
+    }
+}
+
 TEST_F(CanvasTouchTest, ContinuousLinesFromCodeGoThroughTheStrokeLayer) {
     QZCanvas* c = touchCanvas();
     c->clear(0, 0, 0, 0);
