@@ -150,16 +150,20 @@ void ZRPopupMenu::onMenuClick(Ref* sender) {
 void ZRPopupMenu::removeItem(int tag) {
     Node* item = getItemByTag(tag);
     if (!item) return;
-    auto drop = [tag](std::vector<int>& list) {
-        list.erase(std::remove(list.begin(), list.end(), tag), list.end());
-    };
+    // The close notice runs the scene's callback, which may drop the item or the menu.
+    retain();
+    item->retain();
     if (opened_) {
-        closeMenu(true, false);
-        // After the fold-in, so the item is seen going back with the others.
-        item->runAction(Sequence::create({DelayTime::create(kRemoveDelay), QZActionRemove::create()}));
+        closeMenu(true, false);  // the item folds in with the others, then goes
+        if (item->getParent())
+            item->runAction(Sequence::create({DelayTime::create(kRemoveDelay), QZActionRemove::create()}));
     } else {
         item->removeFromParentAndCleanup(true);
     }
-    drop(horizontalItemTags_);
-    drop(verticalItemTags_);
+    horizontalItemTags_.erase(std::remove(horizontalItemTags_.begin(), horizontalItemTags_.end(), tag),
+                              horizontalItemTags_.end());
+    verticalItemTags_.erase(std::remove(verticalItemTags_.begin(), verticalItemTags_.end(), tag),
+                            verticalItemTags_.end());
+    item->release();
+    release();
 }

@@ -205,6 +205,35 @@ TEST_F(PopupMenuTest, RemovingWhileOpenClosesFirstAndRemovesHalfASecondLater) {
         << "the removed one takes no place";
 }
 
+// Drops the whole menu from the scene when told the menu closed.
+class MenuDropper : public Ref {
+public:
+    void onPress(Ref*) {
+        if (menu) menu->removeFromParent();
+        menu = nullptr;
+    }
+    ZRPopupMenu* menu = nullptr;
+};
+
+TEST_F(PopupMenuTest, TheCloseNoticeMayDropTheMenuWhileAnItemIsRemoved) {
+    MenuDropper* dropper = new MenuDropper();
+    ZRPopupMenu* menu = ZRPopupMenu::create(dropper, menu_selector(MenuDropper::onPress));
+    menu->addSpriteMenuItem("button/menu.png", 100, 900, ZRToolbar::kMainItemTag, 1, nullptr, nullptr, 10,
+                            -130);
+    menu->addSpriteMenuItem("button/camera.png", 0, 0, kRow[0], 1, nullptr, nullptr, 0, -130);
+    menu->setHorizontalItemTags(kRow, 1);
+    scene()->addChild(menu);
+    menu->openMenu(false);
+    run(0.25f);
+    pool_.reset();  // only the scene holds the menu now
+    pool_ = std::make_unique<AutoreleasePool>();
+    dropper->menu = menu;
+    menu->removeItem(kRow[0]);  // the notice drops the menu; the removal must not touch freed memory
+    EXPECT_TRUE(scene()->getChildren().empty());
+    run(0.6f);
+    dropper->release();
+}
+
 TEST_F(PopupMenuTest, RemovingWhileClosedIsImmediateAndUnknownTagsAreIgnored) {
     ZRPopupMenu* menu = makeMenu(100, 900);
     menu->removeItem(kColumn[0]);
