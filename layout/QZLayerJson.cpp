@@ -135,7 +135,10 @@ void QZLayerJson::replaceSubNode(const char* key, Node* node, bool copyTransform
     if (index < 0 || !node) return;
     Node* old = subNodes_[static_cast<size_t>(index)];
     if (old == node) return;
-    // The list's reference keeps the old node alive until it is fully detached.
+    // The list's reference keeps the old node alive until it is fully detached;
+    // the new one is held first, so taking it from a parent that was its only
+    // owner cannot free it.
+    node->retain();
     if (copyTransform) {
         node->setPosition(old->getPosition());
         node->setScaleX(old->getScaleX());
@@ -147,7 +150,6 @@ void QZLayerJson::replaceSubNode(const char* key, Node* node, bool copyTransform
         parent->addChild(node, old->getZOrder(), old->getTag());
         parent->removeChild(old, true);
     }
-    node->retain();
     subNodes_[static_cast<size_t>(index)] = node;
     old->release();
 }

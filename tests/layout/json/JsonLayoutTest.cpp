@@ -390,6 +390,18 @@ TEST_F(JsonLayout, ReplaceRemoveAndAddKeepTreeAndRegistrationsTogether) {
     layer->replaceSubNode("old", untransformed, true);  // the same node: nothing
     EXPECT_EQ(untransformed->getParent(), box);
     layer->replaceSubNode("missing", QZSprite::create(), true);
+
+    // A node whose only owner is another parent moves over intact.
+    platform::Node* holder = platform::Node::create();
+    holder->retain();
+    QZSprite* adopted = QZSprite::create();
+    holder->addChild(adopted);
+    pool_.drain();  // now only the holder keeps it
+    layer->replaceSubNode("other", adopted, false);
+    EXPECT_EQ(adopted->getParent(), layer);
+    EXPECT_EQ(holder->getChildrenCount(), 0u);
+    EXPECT_EQ(layer->getSubNodeByKey("other"), adopted);
+    holder->release();
     EXPECT_EQ(layer->getSubNodeCount(), 3);
 
     // A removed node leaves both lists and its parent.
