@@ -39,6 +39,22 @@ TEST_F(CanvasTest, StartsWithoutSizeAndPictureAndDrawingIsThenHarmless) {
     EXPECT_FALSE(c->undo());
 }
 
+TEST_F(CanvasTest, ASizeNoPictureCanHaveLeavesTheCanvasWithoutOne) {
+    QZCanvas* c = canvas(20000, 4, dot());
+    EXPECT_EQ(c->getRender(), nullptr) << "beyond the largest texture";
+    c->beginDraw();
+    c->drawLine(Point(0, 0), Point(9, 0));
+    c->endDraw();
+    c->enableUndo(true, 2);
+    c->pushUndo();
+    EXPECT_FALSE(c->isUndoAble());
+    c->setCanvasSize(-5, 10);
+    EXPECT_EQ(c->getCanvasSize(), Size(20000, 4)) << "a negative size is refused";
+    c->setCanvasSize(8, 8);
+    ASSERT_NE(c->getRender(), nullptr);
+    EXPECT_EQ(paintedPixels(picture(c)), 0);
+}
+
 TEST_F(CanvasTest, TheRenderCoversTheCanvasAndASameSizeChangesNothing) {
     QZCanvas* c = canvas(31, 20, dot());
     RenderTexture* render = c->getRender();
