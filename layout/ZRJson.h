@@ -60,7 +60,8 @@ char* _Util_readFile(const char* path, int* length);
 void* _malloc(size_t size);
 void* _calloc(size_t count, size_t size);
 void _free(void* pointer);
-// Null restores the standard allocator.
+// Null restores the standard allocator. The hooks are program-wide: set them
+// before any thread reads, and free each tree with the allocator that made it.
 void _setMalloc(void* (*malloc)(size_t size));
 void _setFree(void (*free)(void* pointer));
 

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "layout/ZRJson.h"
 #include "platform/base/Log.h"
@@ -208,6 +210,29 @@ TEST(JsonReader, LongDocumentsAreReadAndFreedWithoutRecursion) {
     ASSERT_NE(t.root, nullptr);
     EXPECT_EQ(Json_getSize(t.root), 200000);
     EXPECT_EQ(Json_getItemAt(Json_getItemAt(t.root, 199999), 0)->valueInt, 199999);
+}
+
+TEST(JsonReader, EachThreadKeepsItsOwnErrorPosition) {
+    platform::ScopedLogCapture log;
+    // The preloader reads layouts on its worker while the rendering thread reads others.
+    const std::string bad = "{\"a\": [1, 2,, 3]}";
+    const std::string good = "{\"a\": [1, 2, 3]}";
+    bool badSeen = true, goodSeen = true;
+    auto reader = [](const std::string& text, bool expectError, bool* ok) {
+        for (int i = 0; i < 2000; ++i) {
+            Json* root = Json_create(text.data(), text.size());
+            const char* error = Json_getError();
+            if ((root == nullptr) != expectError) *ok = false;
+            if (expectError ? error != text.data() + 12 : error != nullptr) *ok = false;
+            Json_dispose(root);
+        }
+    };
+    std::thread first(reader, std::cref(bad), true, &badSeen);
+    std::thread second(reader, std::cref(good), false, &goodSeen);
+    first.join();
+    second.join();
+    EXPECT_TRUE(badSeen);
+    EXPECT_TRUE(goodSeen);
 }
 
 // Counts what passes through the hooks, so every allocation is seen freed.
