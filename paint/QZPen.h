@@ -26,6 +26,7 @@ public:
 
     // Null with a log line when the brush picture cannot be loaded.
     static QZPen* create(const char* file);
+    using platform::Node::init;
     virtual bool init(const char* file);
 
     // Continuous lines hold one drawing pass open from begin to end, so every

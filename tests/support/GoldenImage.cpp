@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/render/Image.h"
 
@@ -25,7 +27,10 @@ std::string outputName(std::string name, const char* suffix) {
     const std::string diffPath = outputName(name, ".diff.png");
     const char* update = std::getenv("VELMORA_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
-        actual->saveToPNG(goldenPath, 9, true);
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(goldenPath).parent_path(), error);
+        if (!actual->saveToPNG(goldenPath, 9, true))
+            return ::testing::AssertionFailure() << "could not write the golden " << goldenPath;
         return ::testing::AssertionSuccess() << "golden written: " << goldenPath;
     }
     Image* golden = Image::create();
