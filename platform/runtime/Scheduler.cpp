@@ -26,7 +26,8 @@ struct Scheduler::State {
         float interval = 0;
         unsigned repeat = kRepeatForever;
         float delay = 0;
-        double elapsed = 0;
+        double elapsed = 0;     // towards the next firing (a remainder carries over)
+        double sinceFired = 0;  // what the callback is told: the time since it last ran
         unsigned timesExecuted = 0;
         bool waitingForDelay = false;
         bool removed = false;
@@ -302,9 +303,13 @@ void Scheduler::update(float dt) {
             State::Timer* t = entry->timers[j].get();
             if (t->removed || t->fresh) continue;
             t->elapsed += dt;
+            t->sinceFired += dt;
             double due = t->waitingForDelay ? t->delay : t->interval;
             if (t->elapsed + kDueSlack < due) continue;
-            float passed = static_cast<float>(t->elapsed);
+            // The carried remainder was already part of the last firing's time: the
+            // callback hears the real time since it last ran, so its sums stay true.
+            float passed = static_cast<float>(t->sinceFired);
+            t->sinceFired = 0;
             t->elapsed -= due;
             // One firing a frame: a long frame does not replay the missed ones.
             if (t->elapsed < 0 || t->elapsed >= t->interval) t->elapsed = 0;

@@ -3,6 +3,8 @@
 // schedule while the frame is running.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -291,6 +293,33 @@ TEST_F(SchedulerTest, KeyedCallbacksAndTimeScale) {
     scheduler_.unscheduleAll();
     EXPECT_EQ(owner->getReferenceCount(), 1u);
     owner->release();
+}
+
+TEST_F(SchedulerTest, CallbacksAreToldTheRealTimeSinceTheyLastRan) {
+    // Intervals shorter, equal to and longer than a frame: whatever the firings, the
+    // times handed out add up to the time that passed since the first firing's start.
+    struct Case {
+        float interval;
+        int fires;
+    } cases[] = {{0.01f, 60}, {kStep, 60}, {0.02f, 50}, {0.25f, 4}};
+    for (const auto& c : cases) {
+        Target* owner = new Target();
+        int calls = 0;
+        double total = 0;
+        scheduler_.schedule(
+            [&](float dt) {
+                ++calls;
+                total += dt;
+            },
+            owner, c.interval, kRepeatForever, 0, false, "k");
+        run(60);
+        EXPECT_EQ(calls, c.fires) << c.interval;
+        double expected = std::floor(60 * kStep / c.interval + 1e-4) * c.interval;  // the last firing's time
+        EXPECT_LE(total, 60 * kStep + 1e-4) << c.interval;
+        EXPECT_GE(total, expected - kStep - 1e-4) << c.interval;
+        scheduler_.unscheduleAll();
+        owner->release();
+    }
 }
 
 TEST_F(SchedulerTest, NullArgumentsAreRefused) {
