@@ -90,9 +90,7 @@ void NodeFixture::SetUp() {
 }
 
 void NodeFixture::TearDown() {
-    for (Touch* t : held_)
-        t->release();
-    held_.clear();
+    touches_.releaseTouches();
     Director::resetForTests();
     TextureCache::getInstance()->waitForAsyncDecoding();
     TextureCache::destroyInstance();
@@ -105,31 +103,23 @@ void NodeFixture::TearDown() {
 }
 
 void NodeFixture::step(float seconds) {
-    Clock::advanceMicros(static_cast<int64_t>(seconds * 1e6f));
-    director()->stepFrame(seconds);
+    touchtest::TouchDriver::step(seconds);
 }
 
 void NodeFixture::run(float seconds) {
-    const float frame = 1.0f / 60;
-    for (float t = 0; t < seconds; t += frame)
-        step(frame);
+    touchtest::TouchDriver::run(seconds);
 }
 
 Touch* NodeFixture::down(int id, float x, float y) {
-    Touch* t = Touch::create(id, Point(x, y));
-    t->retain();
-    held_.push_back(t);
-    director()->getTouchDispatcher()->dispatch(TouchPhase::Began, {t});
-    return t;
+    return touches_.down(id, x, y);
 }
 
 void NodeFixture::move(Touch* touch, float x, float y) {
-    touch->moveTo(Point(x, y));
-    director()->getTouchDispatcher()->dispatch(TouchPhase::Moved, {touch});
+    touches_.move(touch, x, y);
 }
 
 void NodeFixture::up(Touch* touch) {
-    director()->getTouchDispatcher()->dispatch(TouchPhase::Ended, {touch});
+    touches_.up(touch);
 }
 
 }  // namespace nodetest

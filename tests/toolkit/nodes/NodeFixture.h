@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TouchDriver.h"
+
 #include "platform/base/Clock.h"
 #include "platform/base/Color.h"
 #include "platform/base/Log.h"
@@ -63,7 +65,7 @@ protected:
     std::unique_ptr<platform::AutoreleasePool> pool_;
     platform::Scene* scene_ = nullptr;
     Recorder* recorder_ = nullptr;
-    std::vector<platform::Touch*> held_;
+    touchtest::TouchDriver touches_;
 };
 
 }  // namespace nodetest

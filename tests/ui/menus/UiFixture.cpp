@@ -65,9 +65,7 @@ void UiFixture::SetUp() {
 
 void UiFixture::TearDown() {
     if (!pool_) return;  // skipped
-    for (Touch* t : held_)
-        t->release();
-    held_.clear();
+    touches_.releaseTouches();
     Director::resetForTests();
     TextureCache::getInstance()->waitForAsyncDecoding();
     TextureCache::destroyInstance();
@@ -86,26 +84,19 @@ void UiFixture::TearDown() {
 }
 
 void UiFixture::step(float seconds) {
-    Clock::advanceMicros(static_cast<int64_t>(seconds * 1e6f));
-    director()->stepFrame(seconds);
+    touchtest::TouchDriver::step(seconds);
 }
 
 void UiFixture::run(float seconds) {
-    const float frame = 1.0f / 60;
-    for (float t = 0; t < seconds; t += frame)
-        step(frame);
+    touchtest::TouchDriver::run(seconds);
 }
 
 Touch* UiFixture::down(int id, float x, float y) {
-    Touch* t = Touch::create(id, Point(x, y));
-    t->retain();
-    held_.push_back(t);
-    director()->getTouchDispatcher()->dispatch(TouchPhase::Began, {t});
-    return t;
+    return touches_.down(id, x, y);
 }
 
 void UiFixture::up(Touch* touch) {
-    director()->getTouchDispatcher()->dispatch(TouchPhase::Ended, {touch});
+    touches_.up(touch);
 }
 
 void UiFixture::tap(float x, float y) {

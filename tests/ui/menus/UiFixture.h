@@ -4,6 +4,8 @@
 // recording host channel, and stored settings in a private file.
 #pragma once
 
+#include "tests/support/TouchDriver.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -58,7 +60,7 @@ protected:
     platform::RecordingHostChannel host_;
     std::unique_ptr<platform::ScopedHostChannel> hostScope_;
     std::string settings_;
-    std::vector<platform::Touch*> held_;
+    touchtest::TouchDriver touches_;
     int nextTouchId_ = 1;
 };
 

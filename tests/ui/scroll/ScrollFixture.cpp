@@ -96,9 +96,7 @@ void ScrollFixture::SetUp() {
 }
 
 void ScrollFixture::TearDown() {
-    for (Touch* t : held_)
-        t->release();
-    held_.clear();
+    touches_.releaseTouches();
     Director::resetForTests();
     TextureCache::getInstance()->waitForAsyncDecoding();
     TextureCache::destroyInstance();
@@ -151,8 +149,7 @@ void ScrollFixture::advanceMs(int64_t ms) {
 }
 
 void ScrollFixture::step(float seconds) {
-    Clock::advanceMicros(static_cast<int64_t>(seconds * 1e6f));
-    director()->stepFrame(seconds);
+    touchtest::TouchDriver::step(seconds);
 }
 
 void ScrollFixture::run(float seconds) {
@@ -162,20 +159,15 @@ void ScrollFixture::run(float seconds) {
 }
 
 Touch* ScrollFixture::down(float x, float y, int id) {
-    Touch* t = Touch::create(id, Point(x, y));
-    t->retain();
-    held_.push_back(t);
-    director()->getTouchDispatcher()->dispatch(TouchPhase::Began, {t});
-    return t;
+    return touches_.down(id, x, y);
 }
 
 void ScrollFixture::move(Touch* touch, float x, float y) {
-    touch->moveTo(Point(x, y));
-    director()->getTouchDispatcher()->dispatch(TouchPhase::Moved, {touch});
+    touches_.move(touch, x, y);
 }
 
 void ScrollFixture::up(Touch* touch) {
-    director()->getTouchDispatcher()->dispatch(TouchPhase::Ended, {touch});
+    touches_.up(touch);
 }
 
 void ScrollFixture::tap(float x, float y) {

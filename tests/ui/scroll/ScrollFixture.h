@@ -4,6 +4,8 @@
 // items, real touches through the touch dispatcher and fixed frame steps.
 #pragma once
 
+#include "tests/support/TouchDriver.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -95,7 +97,7 @@ protected:
     platform::Scene* scene_ = nullptr;
     QZLayer* host_ = nullptr;  // the strips' parent, at the origin
     Events* events_ = nullptr;
-    std::vector<platform::Touch*> held_;
+    touchtest::TouchDriver touches_;
 };
 
 }  // namespace scrolltest
