@@ -3,6 +3,7 @@
 #include "app/ScreenScale.h"
 #include "app/Splash.h"
 #include "game/Common.h"
+#include "game/Welcome.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/render/GLView.h"
 #include "platform/runtime/Director.h"
@@ -57,6 +58,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     }
     TO_SCALE_WIDTH = director->getVisibleSize().width / kDesignWidth;
     director->setAnimationInterval(1.0 / 60);
+    // The splash hands over to the title scene unless something else was installed first.
+    if (!Splash::getNextSceneFactory()) Splash::setNextSceneFactory(&Welcome::scene);
     if (platform::Scene* splash = Splash::scene())
         director->runWithScene(splash);
     else

@@ -49,3 +49,7 @@ void Splash::onEnterTransitionDidFinish() {
 void Splash::setNextSceneFactory(SceneFactory factory) {
     s_nextScene = factory;
 }
+
+Splash::SceneFactory Splash::getNextSceneFactory() {
+    return s_nextScene;
+}

@@ -16,10 +16,11 @@ public:
     bool init() override;
     void onEnterTransitionDidFinish() override;
 
-    // What the splash hands over to; until the welcome scene is wired in, an
-    // empty placeholder scene (with a log line).
+    // What the splash hands over to (the start-up installs the welcome scene); without
+    // one, an empty placeholder scene (with a log line).
     using SceneFactory = platform::Scene* (*)();
     static void setNextSceneFactory(SceneFactory factory);  // null = the placeholder
+    static SceneFactory getNextSceneFactory();              // null while none is installed
 
 private:
     Splash() = default;

@@ -22,6 +22,7 @@
 #include "platform/data/UserDefault.h"
 #include "platform/host/HostChannel.h"
 #include "platform/runtime/Director.h"
+#include "platform/scene/Scene.h"
 #include "toolkit/QZUtils.h"
 
 class AppTest : public ::testing::Test {
@@ -35,10 +36,15 @@ protected:
         platform::Clock::useManual(1000000);
         platform::AudioEngine::setShared(&audio_);
         platform::HostChannel::setCurrent(&host_);
+        // The launch alone is watched: the splash hands over to an empty scene unless
+        // a test clears this to see the title scene the start-up installs.
+        Splash::setNextSceneFactory(&plainNextScene);
         freshProcess();
     }
+    static platform::Scene* plainNextScene() { return platform::Scene::create(); }
     void TearDown() override {
         endProcess();
+        Splash::setNextSceneFactory(nullptr);
         platform::HostChannel::setCurrent(nullptr);
         platform::AudioEngine::setShared(nullptr);
         platform::Clock::useWall();

@@ -1,3 +1,4 @@
+#include "game/Welcome.h"
 #include "platform/render/GLView.h"
 #include "platform/runtime/NotificationCenter.h"
 #include "platform/runtime/TransitionScene.h"
@@ -61,8 +62,8 @@ platform::Scene* buildNext() {
     return s_builtNext;
 }
 
-TEST_F(AppTest, SplashFadesToTheNextSceneAtOnce) {
-    platform::ScopedLogCapture log;
+TEST_F(AppTest, SplashFadesToTheTitleSceneAtOnce) {
+    Splash::setNextSceneFactory(nullptr);  // what the start-up installs
     velmoraRenderSurfaceCreated(1536, 2048);
     platform::Director* director = platform::Director::getInstance();
     runFor(1.0 / 60);
@@ -70,10 +71,12 @@ TEST_F(AppTest, SplashFadesToTheNextSceneAtOnce) {
     auto* fade = dynamic_cast<platform::TransitionFade*>(director->getNextScene());
     ASSERT_NE(fade, nullptr) << "the fade is asked for in the splash's first frame";
     EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
-    EXPECT_TRUE(log->contains("Splash: no welcome scene yet"));
-    platform::Scene* placeholder = fade->getInScene();
+    platform::Scene* title = fade->getInScene();
+    ASSERT_NE(title, nullptr);
+    ASSERT_EQ(title->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<Welcome*>(title->getChildren()[0]), nullptr);
     runFor(1.0);
-    EXPECT_EQ(director->getRunningScene(), placeholder);
+    EXPECT_EQ(director->getRunningScene(), title);
 }
 
 TEST_F(AppTest, SplashUsesTheInstalledNextScene) {
