@@ -84,6 +84,35 @@ TEST_F(WelcomeFlowTest, PlaySlidesTheViewAndTurnsTheWheel) {
     EXPECT_EQ(plays("ferrisWheel"), 1u);
 }
 
+TEST_F(WelcomeFlowTest, ThePulsingTopIsPartOfThePlayButton) {
+    run(0.6f);
+    QZSprite* top = welcome_->getPlayTop();
+    ASSERT_NE(top, nullptr);
+    // The top's own corner, inside its enlarged hit area but away from the button's centre.
+    Point corner = top->convertToWorldSpace(Point(-60, -40));
+    tap(corner.x, corner.y);
+    EXPECT_FALSE(welcome_->getPlayButton()->isVisible()) << "the top starts the game too";
+    EXPECT_EQ(plays("children2"), 1u);
+    EXPECT_EQ(plays("button"), 0u);
+    EXPECT_EQ(welcome_->getSkywheel()->getAnimationName(1), "click");
+}
+
+TEST_F(WelcomeFlowTest, APetChosenDuringTheSlideKeepsTheWheelQuiet) {
+    run(0.6f);
+    tapNode(welcome_->getPlayButton());
+    run(0.5f);
+    tapCabin(3);
+    ASSERT_EQ(welcome_->getChosenPet(), 3);
+    run(1.6f);  // the slide ends while the cabin animation plays
+    EXPECT_EQ(plays("ferrisWheel"), 0u);
+    run(4.0f);
+    for (const char* pet : {"dog", "cat", "rabbit", "monkey"}) {
+        EXPECT_EQ(plays(std::string(pet) + "_hello"), 0u) << pet;
+        EXPECT_EQ(plays(std::string(pet) + "_hi"), 0u) << pet;
+    }
+    EXPECT_EQ(s_salonRequests, 1);
+}
+
 TEST_F(WelcomeFlowTest, GreetingsComeEveryThreeAndAHalfSecondsAndNeverRepeatAPet) {
     pressPlayAndWait();
     std::vector<std::string> greetings;
