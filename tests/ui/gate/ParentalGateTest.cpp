@@ -10,6 +10,7 @@
 
 #include "../menus/UiFixture.h"
 #include "layout/QZSpritePList.h"
+#include "toolkit/QZSprite.h"
 #include "toolkit/QZSpriteAni.h"
 #include "toolkit/QZUtils.h"
 #include "ui/ZRForParent.h"
@@ -109,6 +110,29 @@ TEST_F(ParentalGateTest, OnlyOneGateAtATime) {
     EXPECT_EQ(ZRForParent::current(), gate);
     EXPECT_EQ(parent_->getChildrenCount(), 1u);
     EXPECT_EQ(events().size(), 1u) << "the refused gate reports nothing";
+}
+
+TEST_F(ParentalGateTest, AGivenTouchPriorityIsUsedAndNothingBehindCanBeTouched) {
+    QZSprite* behind = QZSprite::create("forParent/bg.png");
+    behind->setScale(4.0f);
+    behind->setPosition(384, 512);
+    behind->clickAble = true;
+    behind->setOnClick(presses_, callfuncND_selector(uitest::Presses::onNodeEvent));
+    scene()->addChild(behind, -1);
+    ASSERT_TRUE(ZRForParent::show(parent_, 5, forparent_selector(GateParent::onPassed), 1, nullptr, -500));
+    ZRForParent* gate = ZRForParent::current();
+    ASSERT_NE(gate, nullptr);
+    run(0.5f);
+    EXPECT_EQ(gate->getDialog()->touchPriority, -500);
+    EXPECT_EQ(gate->getBird()->touchPriority, -501);
+    EXPECT_EQ(gate->getLayout()->getSubSpriteByKey("btnClose")->touchPriority, -501);
+
+    tap(60, 60);    // on the mask
+    tap(384, 512);  // on the card between the number and the bird
+    EXPECT_TRUE(presses_->tags.empty()) << "the gate takes every touch";
+    EXPECT_TRUE(gate->getDialog()->isShowing());
+    tapBird(gate);
+    EXPECT_EQ(gate->getTapCount(), 1);
 }
 
 TEST_F(ParentalGateTest, RightCountPassesOneAndAHalfSecondsAfterTheLastTap) {
