@@ -2,7 +2,7 @@
 // arrow keys) feeds readings in; every registered delegate receives each one.
 #pragma once
 
-#include <vector>
+#include "platform/runtime/DelegateList.h"
 
 namespace platform {
 
@@ -22,7 +22,6 @@ public:
 class Accelerometer {
 public:
     Accelerometer() = default;
-    ~Accelerometer();
     Accelerometer(const Accelerometer&) = delete;
     Accelerometer& operator=(const Accelerometer&) = delete;
 
@@ -39,16 +38,9 @@ public:
     const Acceleration& lastReading() const { return last_; }
 
 private:
-    struct Entry {
-        AccelerometerDelegate* delegate;
-        bool removed;
-    };
-    void sweep();
-
-    std::vector<Entry> delegates_;
+    DelegateList<AccelerometerDelegate> delegates_;
     Acceleration last_;
     float interval_ = 1.0f / 60;
-    int depth_ = 0;
 };
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 // the order they registered; changes made while a key is delivered apply after it.
 #pragma once
 
-#include <vector>
+#include "platform/runtime/DelegateList.h"
 
 namespace platform {
 
@@ -18,7 +18,6 @@ enum class KeypadKey { Back, Menu };
 class KeypadDispatcher {
 public:
     KeypadDispatcher() = default;
-    ~KeypadDispatcher();
     KeypadDispatcher(const KeypadDispatcher&) = delete;
     KeypadDispatcher& operator=(const KeypadDispatcher&) = delete;
 
@@ -31,14 +30,7 @@ public:
     bool dispatchKey(KeypadKey key);
 
 private:
-    struct Entry {
-        KeypadDelegate* delegate;
-        bool removed;
-    };
-    void sweep();
-
-    std::vector<Entry> delegates_;
-    int depth_ = 0;
+    DelegateList<KeypadDelegate> delegates_;
 };
 
 }  // namespace platform
