@@ -312,10 +312,8 @@ Node* QZLayerJson::readJsonNodeOptions(Json* options, Node* node) {
                 }
                 zr::Json_dispose(custom);
             }
-            if (auto* skeleton = dynamic_cast<QZSkeletonAnimation*>(node)) {
-                skeleton->noClickMoveEffect();
-                if (keepSize) skeleton->setTouchAbleSize(sizeOption(options));
-            }
+            // The touch size is laid around the anchor, so it waits for the common settings below.
+            if (auto* skeleton = dynamic_cast<QZSkeletonAnimation*>(node)) skeleton->noClickMoveEffect();
             break;
         }
         case JsonNodeTypeLabelBMFont: {
@@ -436,6 +434,10 @@ Node* QZLayerJson::readJsonNodeOptions(Json* options, Node* node) {
     node->setRotation(numberOption(options, "rotation", 0));
     node->setTag(zr::Json_getInt(options, "tag", 0));
     node->setVisible(zr::Json_getBool(options, "visible", true));
+    if (type == JsonNodeTypeSpineView && keepSize) {
+        if (auto* skeleton = dynamic_cast<QZSkeletonAnimation*>(node))
+            skeleton->setTouchAbleSize(sizeOption(options));
+    }
     if (QZBase* base = dynamic_cast<QZBase*>(node)) {
         base->saveCurrentPosition();
         base->saveCurrentRotate();

@@ -98,4 +98,31 @@ TEST_F(JsonSkeleton, CachedDataIsUsedWhenTheCacheHasTheFile) {
     }
 }
 
+// The touch area is laid around the anchor the layout gives, whatever that anchor is;
+// a kept size of 30 x 40 always covers 30 x 40 points of the node.
+TEST_F(JsonSkeleton, KeptSizeTouchAreaSitsAroundTheLayoutsAnchor) {
+    struct Case {
+        const char* anchor;
+        platform::Rect touch;
+    } cases[] = {
+        {"", platform::Rect(-15, -20, 30, 40)},  // centred by default
+        {R"(, "anchorPointX": 0, "anchorPointY": 0)", platform::Rect(0, 0, 30, 40)},
+        {R"(, "anchorPointX": 1, "anchorPointY": 0.25)", platform::Rect(-30, -10, 30, 40)},
+    };
+    for (const Case& c : cases) {
+        QZLayerJson* layer = load(layoutFile(
+            widget("Panel", R"("width": 100, "height": 100)",
+                   {spine("pet", std::string("{") + kFiles + "}",
+                          std::string(R"("ignoreSize": false, "width": 30, "height": 40)") + c.anchor)})));
+        ASSERT_NE(layer, nullptr) << c.anchor;
+        QZSkeletonAnimation* pet = layer->getSubSkeletonByKey("pet");
+        ASSERT_NE(pet, nullptr) << c.anchor;
+        const platform::Rect& touch = pet->getCustomizeTouchRect();
+        EXPECT_FLOAT_EQ(touch.origin.x, c.touch.origin.x) << c.anchor;
+        EXPECT_FLOAT_EQ(touch.origin.y, c.touch.origin.y) << c.anchor;
+        EXPECT_FLOAT_EQ(touch.size.width, 30) << c.anchor;
+        EXPECT_FLOAT_EQ(touch.size.height, 40) << c.anchor;
+    }
+}
+
 }  // namespace
