@@ -75,8 +75,10 @@ void QZTrackBar::recreateSprites() {
         selectedSprite_->setVisible(false);
         addChild(selectedSprite_, 1, kSelectedDotTag);
     }
-    const float w = probe->getContentSize().width * scale_;
-    const float h = probe->getContentSize().height * scale_;
+    // The selected dot is drawn over a normal one, so it sets the cell; without it the normal dot does.
+    const Size cell = (selectedSprite_ ? selectedSprite_ : probe)->getContentSize();
+    const float w = cell.width * scale_;
+    const float h = cell.height * scale_;
     setContentSize(Size(count_ * w + (count_ - 1) * spacing_, h));
     for (int i = 0; i < count_; ++i) {
         Sprite* dot = i == 0 ? probe : Sprite::create(normalFile_);

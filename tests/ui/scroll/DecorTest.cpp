@@ -92,6 +92,30 @@ TEST_F(DecorTest, PageDotsFollowThePage) {
     EXPECT_FALSE(lone->isVisible()) << "one page shows no dots";
 }
 
+// The selected dot is drawn over a normal one, so each cell is as large as the
+// selected picture: a larger selected dot never overlaps its neighbours.
+TEST_F(DecorTest, PageDotsAreSizedAndSpacedByTheSelectedDot) {
+    QZTrackBar* bar = QZTrackBar::create();
+    bar->setSpriteFile("dotGray.png", "snapshotEffect.png", 0.5f, 4);
+    host_->addChild(bar);
+    bar->setCount(3);
+    const Sprite* normal = Sprite::create("dotGray.png");
+    const Sprite* selected = Sprite::create("snapshotEffect.png");
+    ASSERT_NE(normal->getContentSize(), selected->getContentSize()) << "the case needs two sizes";
+    const float w = selected->getContentSize().width * 0.5f;
+    const float h = selected->getContentSize().height * 0.5f;
+    EXPECT_FLOAT_EQ(bar->getContentSize().width, 3 * w + 2 * 4);
+    EXPECT_FLOAT_EQ(bar->getContentSize().height, h);
+    EXPECT_FLOAT_EQ(bar->getChildByTag(1)->getPosition().x, w + 4);
+    EXPECT_FLOAT_EQ(bar->getChildByTag(2)->getPosition().x, 2 * (w + 4));
+
+    // Without a selected picture the normal dot sets the cell.
+    QZTrackBar* plain = QZTrackBar::create();
+    plain->setSpriteFile("dotGray.png", "", 0.5f, 4);
+    plain->setCount(2);
+    EXPECT_FLOAT_EQ(plain->getContentSize().width, 2 * normal->getContentSize().width * 0.5f + 4);
+}
+
 TEST_F(DecorTest, ScrollButtonsAtZeroArePlacedAtTheEdges) {
     struct Case {
         bool horizontal;
