@@ -200,6 +200,8 @@ TEST_F(BridgeTest, ShowAdsBeforeStartEndsTheGame) {
     QZUtils::showAds("unit", 'b', 0, 0, 0, 0, QZAlignmentCenter, {0, 0});
     EXPECT_EQ(host_.count(), 0u);
     EXPECT_TRUE(capture.sink().contains("showAds: please call QZUtils::start(xxx, xxx)."));
+    frame();  // the end is asked for; the director ends at the next frame
+    EXPECT_TRUE(platform::Director::getInstance()->isEnded());
 }
 
 TEST_F(BridgeTest, LongTextsAreSentWhole) {

@@ -104,12 +104,31 @@ TEST_F(BridgeTest, SoundEventsAreHandledAndNeverDelivered) {
 }
 
 TEST_F(BridgeTest, AWaitingObjectThatDiesIsNeverCalled) {
-    auto* listener = new Listener();
-    QZUtils::showMessageYesNo("q", 1, listener, kAnswer);
+    // The calls are counted outside the object, so a call into it after its death shows
+    // as a count (and AddressSanitizer sees the freed memory too).
+    struct Counted : platform::Ref {
+        int* calls = nullptr;
+        void onAnswer(int, const char*) { ++*calls; }
+    };
+    int calls = 0;
+    auto* listener = new Counted();
+    listener->calls = &calls;
+    QZUtils::showMessageYesNo("q", 1, listener, qzhostcallback_selector(Counted::onAnswer));
     platform::HostReceiver::deliverCallback(1, "Yes", 3);
     listener->release();  // gone before the frame that would deliver
-    frame();              // must not call into freed memory (AddressSanitizer would see it)
-    SUCCEED();
+    frame();
+    frame();
+    EXPECT_EQ(calls, 0);
+
+    // The same object kept alive is called: the count above can show a call.
+    auto* kept = new Counted();
+    kept->calls = &calls;
+    QZUtils::showMessageYesNo("q", 1, kept, qzhostcallback_selector(Counted::onAnswer));
+    platform::HostReceiver::deliverCallback(1, "Yes", 3);
+    frame();
+    EXPECT_EQ(calls, 1);
+    QZUtils::showMessage("done");  // lets go of the target before it goes
+    kept->release();
 }
 
 TEST_F(BridgeTest, AnAnswerArrivingDuringDeliveryIsKeptForTheNextFrame) {
