@@ -11,4 +11,8 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ./host/velmora "$@"
 fi
 echo "No display found: running a headless session."
-exec ./host/velmora --headless --frames 600 "$@"
+shots="$build/screenshots"
+status=0
+./host/velmora --headless --frames 600 --screenshots "$shots" "$@" || status=$?
+echo "Screenshots of the session (one every 2 s, named by frame): $shots"
+exit $status

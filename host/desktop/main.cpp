@@ -15,6 +15,7 @@
 #include "app/GameApplication.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/headless/Options.h"
+#include "host/headless/ScreenshotSeries.h"
 #include "host/headless/Script.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
@@ -31,6 +32,7 @@
 namespace {
 using namespace platform;
 using velmora_host::Options;
+using velmora_host::ScreenshotSeries;
 using velmora_host::Script;
 using velmora_host::ScriptCommand;
 
@@ -158,6 +160,9 @@ int runHeadless(const Options& options) {
     Director* director = Director::getInstance();
     const float dt = static_cast<float>(kStepMicros / 1e6);
     int status = 0;
+    ScreenshotSeries series(options.screenshots, options.screenshotEvery, options.frames);
+    int seriesWritten = 0;
+    if (series.enabled() && !series.prepare()) status = 1;
     for (long f = 0; f < options.frames && !director->isEnded(); ++f) {
         std::vector<std::string> screenshots = play(script, f, host, view);
         host.deliverAnswers();
@@ -166,6 +171,17 @@ int runHeadless(const Options& options) {
         if (render) render->present();
         for (const std::string& path : screenshots)
             if (!render || !render->saveScreenshot(path)) status = 1;
+        if (series.wants(f + 1)) {
+            if (render && render->saveScreenshot(series.pathFor(f + 1)))
+                ++seriesWritten;
+            else
+                status = 1;
+        }
+    }
+    if (series.enabled()) {
+        logPrintf(seriesWritten > 0 ? LogPriority::Info : LogPriority::Error, "velmora",
+                  "%d screenshots written to %s", seriesWritten, series.folder().c_str());
+        if (seriesWritten == 0) status = 1;
     }
     logPrintf(LogPriority::Info, "velmora", "ran %llu frames",
               static_cast<unsigned long long>(director->getTotalFrames()));

@@ -65,6 +65,21 @@ const Flag kFlags[] = {
          *message = "--screenshot wants a file name";
          return false;
      }},
+    {"--screenshots", true, "DIR: write a screenshot every few frames and of the last, named by frame",
+     [](Options& o, const char* value, std::string* message) {
+         if (*value) {
+             o.screenshots = value;
+             return true;
+         }
+         *message = "--screenshots wants a folder";
+         return false;
+     }},
+    {"--screenshot-every", true, "N: frames between two screenshots of --screenshots (default 120)",
+     [](Options& o, const char* value, std::string* message) {
+         if (parseFrames(value, &o.screenshotEvery) && o.screenshotEvery >= 1) return true;
+         *message = std::string("--screenshot-every wants a whole number from 1, not '") + value + "'";
+         return false;
+     }},
     {"--size", true, "WxH: frame size in pixels (default 768x1024)",
      [](Options& o, const char* value, std::string* message) {
          if (parseSize(value, &o.width, &o.height)) return true;

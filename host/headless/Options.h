@@ -10,10 +10,12 @@ namespace velmora_host {
 
 struct Options {
     bool headless = false;
-    long frames = 60;        // --frames N: how many fixed steps a headless run takes
-    bool help = false;       // --help
-    std::string screenshot;  // --screenshot PATH: the last frame as PNG
-    int width = 768;         // --size WxH: the frame (window) size in pixels
+    long frames = 60;            // --frames N: how many fixed steps a headless run takes
+    bool help = false;           // --help
+    std::string screenshot;      // --screenshot PATH: the last frame as PNG
+    std::string screenshots;     // --screenshots DIR: a series named by frame (see ScreenshotSeries.h)
+    long screenshotEvery = 120;  // --screenshot-every N: frames between two of the series
+    int width = 768;             // --size WxH: the frame (window) size in pixels
     int height = 1024;
     std::string scene;                // --scene NAME: "game" (the default) or the platform's "demo"
     std::string script;               // --script PATH: a scripted headless session
