@@ -11,7 +11,6 @@
 #include "platform/runtime/Scheduler.h"
 #include "platform/skeletal/Atlas.h"
 #include "platform/skeletal/SkeletalFiles.h"
-#include "platform/skeletal/SkeletonData.h"
 #include "platform/skeletal/SkeletonJson.h"
 #include "skeleton/QZSkeletonDataCache.h"
 #include "toolkit/QZUtils.h"
@@ -212,9 +211,9 @@ void QZLayerJsonPreload::parseJsonThreadRun() {
             parseSpineJson(*result);
         else
             parseJson(*result);
-        // The skeleton files are read here too; their data is built on the rendering
-        // thread once the pictures are in, since its atlas takes references to them.
-        readSkeletonTexts(*result);
+        // The skeletons are parsed here too; only binding their pages to textures
+        // waits for the rendering thread, once the pictures are in.
+        parseSkeletons(*result);
         std::lock_guard<std::mutex> lock(resultMutex_);
         results_.push_back(std::move(result));
     }
@@ -287,14 +286,22 @@ void QZLayerJsonPreload::parseSpineJson(PreloadJsonResourceInfo& resourceInfo) {
     resourceInfo.skeletons[resourceInfo.info->jsonFile] = resourceInfo.info->atlasFile;
 }
 
-void QZLayerJsonPreload::readSkeletonTexts(PreloadJsonResourceInfo& resourceInfo) {
+void QZLayerJsonPreload::parseSkeletons(PreloadJsonResourceInfo& resourceInfo) {
     for (const auto& skeleton : resourceInfo.skeletons) {
-        // Read even when cached now: the entry may be dropped before the data is built.
-        PreloadSkeletonText text;
-        if (!platform::readSkeletalFile(skeleton.second, &text.atlasText, "QZLayerJsonPreload") ||
-            !platform::readSkeletalFile(skeleton.first, &text.jsonText, "QZLayerJsonPreload"))
+        // Parsed even when cached now: the entry may be dropped before the result is taken.
+        std::string atlasText;
+        PreloadSkeleton parsed;
+        if (!platform::readSkeletalFile(skeleton.second, &atlasText, "QZLayerJsonPreload") ||
+            !platform::readSkeletalFile(skeleton.first, &parsed.jsonText, "QZLayerJsonPreload"))
             continue;  // logged; the rendering thread reports the skeleton as missing
-        resourceInfo.texts[skeleton.first] = std::move(text);
+        parsed.atlas = platform::Atlas::readFromText(atlasText, platform::folderOf(skeleton.second));
+        if (parsed.atlas && parsed.atlas->pageSizesKnown()) {
+            platform::SkeletonJson reader(*parsed.atlas);
+            reader.setScale(1);
+            parsed.data = reader.readSkeletonData(parsed.jsonText);
+            parsed.jsonText.clear();  // a failure was logged by the reader
+        }
+        resourceInfo.parsed[skeleton.first] = std::move(parsed);
     }
 }
 
@@ -306,34 +313,34 @@ bool QZLayerJsonPreload::buildSkeletons(PreloadJsonResourceInfo& resourceInfo) {
     for (const auto& skeleton : resourceInfo.skeletons) {
         const std::string& jsonFile = skeleton.first;
         if (cache->getSkeletonData(jsonFile)) continue;
-        auto text = resourceInfo.texts.find(jsonFile);
-        if (text == resourceInfo.texts.end()) {
+        auto parsed = resourceInfo.parsed.find(jsonFile);
+        if (parsed == resourceInfo.parsed.end()) {
             logLine("QZLayerJsonPreload", "cannot read skeleton " + jsonFile);
             all = false;
             continue;
         }
-        std::unique_ptr<platform::Atlas> atlas =
-            platform::Atlas::createFromText(text->second.atlasText, platform::folderOf(skeleton.second));
-        if (!atlas) {
+        PreloadSkeleton& made = parsed->second;
+        const bool dataWaits = !made.data && !made.jsonText.empty();
+        // The pictures are in the texture cache now: the pages take their references here.
+        if (!made.atlas || ((made.data || dataWaits) && !made.atlas->bindTextures())) {
             logLine("QZLayerJsonPreload", "cannot load atlas " + skeleton.second);
             all = false;
             continue;
         }
-        std::unique_ptr<platform::SkeletonData> data;
-        {
-            platform::SkeletonJson reader(*atlas);
+        if (dataWaits) {  // the page sizes came with the textures
+            platform::SkeletonJson reader(*made.atlas);
             reader.setScale(1);
-            data = reader.readSkeletonData(text->second.jsonText);
+            made.data = reader.readSkeletonData(made.jsonText);
         }
-        if (!data) {
+        if (!made.data) {
             logLine("QZLayerJsonPreload", "cannot read skeleton " + jsonFile);
             all = false;
             continue;
         }
         // False only when the name got cached meanwhile; ours then goes with the unique_ptrs.
-        cache->addSkeletonData(jsonFile, std::move(data), std::move(atlas));
+        cache->addSkeletonData(jsonFile, std::move(made.data), std::move(made.atlas));
     }
-    resourceInfo.texts.clear();
+    resourceInfo.parsed.clear();
     return all;
 }
 
@@ -383,12 +390,11 @@ void QZLayerJsonPreload::onAsyncLoadImageAllCompleted(float) {
 
 void QZLayerJsonPreload::doCallback(std::unique_ptr<PreloadJsonResourceInfo> resourceInfo) {
     PreloadInfo& info = *resourceInfo->info;
+    // A skeleton that did not load still answers, so nobody waits for ever; the
+    // requester finds no data in the cache.
+    if (!info.atlasFile.empty() && !QZSkeletonDataCache::getInstance()->getSkeletonData(info.jsonFile))
+        logLine("QZLayerJsonPreload::doCallback", "skeleton not loaded: " + info.jsonFile);
     if (!info.callback) return;
-    // A skeleton request answers "loaded" only when the cache really holds it.
-    if (!info.atlasFile.empty() && !QZSkeletonDataCache::getInstance()->getSkeletonData(info.jsonFile)) {
-        logLine("QZLayerJsonPreload::doCallback", "skeleton not loaded, no callback: " + info.jsonFile);
-        return;
-    }
     const std::string jsonFile = info.jsonFile;
     void* userData = info.userData;
     PreloadCallback callback = std::move(info.callback);

@@ -1,10 +1,11 @@
 // Loads ahead of need what a JSON UI layout or a skeleton will ask for. The worker
-// thread reads the files and finds the pictures and skeletons they name; the
-// rendering thread loads the pictures through the texture cache, then builds the
-// skeleton data from the text the worker read (its atlas takes the cached pictures),
-// stores it in the skeleton data cache and calls the requester back, in the order
-// the requests came. Reference counts and GL never leave the rendering thread: the
-// worker only reads and parses text and hands it over a queue.
+// thread reads the files, finds the pictures and skeletons they name and parses each
+// skeleton's atlas and JSON into the runtime's plain data; the rendering thread loads
+// the pictures through the texture cache, binds the atlas pages to them, stores the
+// data in the skeleton data cache and calls the requester back, in the order the
+// requests came — a skeleton that failed too (the requester then finds no data in
+// the cache). Reference counts and GL never leave the rendering thread: the worker
+// only reads and parses and hands its results over a queue.
 #pragma once
 
 #include <condition_variable>
@@ -19,6 +20,8 @@
 #include <thread>
 
 #include "platform/base/Ref.h"
+#include "platform/skeletal/Atlas.h"
+#include "platform/skeletal/SkeletonData.h"
 
 using PreloadCallback = std::function<void(const std::string& jsonFile, void* userData)>;
 
@@ -30,19 +33,21 @@ struct PreloadInfo {
     PreloadCallback callback;  // may be empty
 };
 
-// The text of one skeleton's files, read by the worker for the rendering thread.
-struct PreloadSkeletonText {
-    std::string atlasText;
-    std::string jsonText;
+// One skeleton as the worker made it for the rendering thread: the atlas without
+// textures and, when the atlas names its page sizes, the skeleton data read against
+// it; otherwise the JSON text, read once the textures give the sizes.
+struct PreloadSkeleton {
+    std::unique_ptr<platform::Atlas> atlas;
+    std::unique_ptr<platform::SkeletonData> data;
+    std::string jsonText;  // only while the data waits for the textures
 };
 
 // What a request needs.
 struct PreloadJsonResourceInfo {
     std::unique_ptr<PreloadInfo> info;
-    std::set<std::string> images;                      // picture files to load
-    std::map<std::string, std::string> skeletons;      // skeleton JSON file -> atlas file
-    std::map<std::string, PreloadSkeletonText> texts;  // skeletons the cache lacked, as read
-    bool skeletonsLoaded = false;                      // the second phase has run
+    std::set<std::string> images;                   // picture files to load
+    std::map<std::string, std::string> skeletons;   // skeleton JSON file -> atlas file
+    std::map<std::string, PreloadSkeleton> parsed;  // skeleton JSON file -> what the worker made of it
 
     // Ignores null names, names of one character or less, absolute paths ("/...")
     // and names with a drive letter ("c:...").
@@ -77,6 +82,10 @@ public:
     // line, is a page image, prefixed with the atlas's folder.
     static void parseAtlasText(const std::string& text, const std::string& atlasFile,
                                PreloadJsonResourceInfo& resourceInfo);
+    // The listed skeletons into `parsed`: each atlas without textures and, when it
+    // names its page sizes, the skeleton data read against it. A skeleton whose
+    // files cannot be read is left out (logged).
+    static void parseSkeletons(PreloadJsonResourceInfo& resourceInfo);
 
 private:
     QZLayerJsonPreload();
@@ -87,8 +96,7 @@ private:
     static void parseJson(PreloadJsonResourceInfo& resourceInfo);
     static void parseSpineJson(PreloadJsonResourceInfo& resourceInfo);
     static void parseAtlasFile(const std::string& atlasFile, PreloadJsonResourceInfo& resourceInfo);
-    static void readSkeletonTexts(PreloadJsonResourceInfo& resourceInfo);
-    static bool buildSkeletons(PreloadJsonResourceInfo& resourceInfo);
+    static bool buildSkeletons(PreloadJsonResourceInfo& resourceInfo);  // rendering thread
 
     void onCheckPreloadTimer(float dt);
     void onAsyncLoadImageCallback(platform::Ref* texture);

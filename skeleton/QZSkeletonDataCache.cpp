@@ -140,7 +140,8 @@ void QZSkeletonDataCache::addSkeletonDataAsync(const std::string& jsonFile, cons
     if (!loader) {
         qzLog("QZSkeletonDataCache::addSkeletonDataAsync",
               ("no preloader, loading now: " + jsonFile).c_str());
-        if (addSkeletonData(jsonFile, atlasFile) && callback) callback(jsonFile, atlasFile, userData);
+        addSkeletonData(jsonFile, atlasFile);  // a failure is logged
+        if (callback) callback(jsonFile, atlasFile, userData);
         return;
     }
     loader(jsonFile, atlasFile, userData,

@@ -52,8 +52,9 @@ public:
         std::function<void(const std::string& jsonFile, const std::string& atlasFile, void* userData,
                            std::function<void(const std::string& loadedJsonFile, void* userData)> done)>;
     static void setAsyncLoader(AsyncLoader loader);
-    // Calls `callback` (when given) once the data is cached. Without an installed
-    // loader the data is loaded at once on the calling thread, with a log line.
+    // Calls `callback` (when given) once the load is over, whether it worked or not:
+    // the caller looks in the cache for the data. Without an installed loader the
+    // data is loaded at once on the calling thread, with a log line.
     void addSkeletonDataAsync(const std::string& jsonFile, const std::string& atlasFile, void* userData,
                               LoadedCallback callback);
 

@@ -104,7 +104,8 @@ class AtlasParser {
 public:
     AtlasParser(Atlas* atlas, const std::string& source) : atlas_(atlas), source_(source) {}
 
-    bool parse(const std::string& text, const std::string& directory);
+    // Binds the page textures at the end unless `bind` is false.
+    bool parse(const std::string& text, const std::string& directory, bool bind = true);
 
 private:
     bool fail(const char* message) {
@@ -120,7 +121,7 @@ private:
     }
     bool pageProperty(AtlasPage* page, const std::string& key, const std::string& value);
     bool regionProperty(AtlasRegion* region, const std::string& key, const std::string& value);
-    bool finish();
+    bool finish(bool bind);
 
     Atlas* atlas_;
     std::string source_;
@@ -201,7 +202,7 @@ bool AtlasParser::regionProperty(AtlasRegion* region, const std::string& key, co
     return true;
 }
 
-bool AtlasParser::parse(const std::string& text, const std::string& directory) {
+bool AtlasParser::parse(const std::string& text, const std::string& directory, bool bind) {
     AtlasPage* page = nullptr;
     AtlasRegion* region = nullptr;
     size_t pos = 0;
@@ -247,14 +248,35 @@ bool AtlasParser::parse(const std::string& text, const std::string& directory) {
             return false;
         }
     }
-    return finish();
+    return finish(bind);
 }
 
-bool AtlasParser::finish() {
+bool AtlasParser::finish(bool bind) {
     if (atlas_->pages_.empty()) return fail("no pages");
+    for (size_t i = 0; i < atlas_->regions_.size(); ++i) {
+        AtlasRegion& r = atlas_->regions_[i];
+        if (!regionHasOrig_[i]) {
+            r.originalWidth = r.width;
+            r.originalHeight = r.height;
+        }
+    }
+    atlas_->source_ = source_;
+    if (bind) return atlas_->bindTextures();
+    atlas_->placeRegions();
+    return true;
+}
+
+bool Atlas::pageSizesKnown() const {
+    for (const auto& page : pages_)
+        if (page->width <= 0 || page->height <= 0) return false;
+    return true;
+}
+
+bool Atlas::bindTextures() {
+    if (textureSource_) return bound_;
     AtlasTextureSource* source = getAtlasTextureSource();
-    atlas_->textureSource_ = source;
-    for (auto& page : atlas_->pages_) {
+    textureSource_ = source;
+    for (auto& page : pages_) {
         int width = 0, height = 0;
         Texture2D* texture = nullptr;
         if (!source->acquire(page->path, &texture, &width, &height)) {
@@ -262,7 +284,7 @@ bool AtlasParser::finish() {
             return false;
         }
         page->texture = texture;
-        ++atlas_->acquiredPages_;
+        ++acquiredPages_;
         if (page->width == 0 || page->height == 0) {
             page->width = width;
             page->height = height;
@@ -272,12 +294,14 @@ bool AtlasParser::finish() {
             return false;
         }
     }
-    for (size_t i = 0; i < atlas_->regions_.size(); ++i) {
-        AtlasRegion& r = atlas_->regions_[i];
-        if (!regionHasOrig_[i]) {
-            r.originalWidth = r.width;
-            r.originalHeight = r.height;
-        }
+    placeRegions();
+    bound_ = true;
+    return true;
+}
+
+void Atlas::placeRegions() {
+    for (AtlasRegion& r : regions_) {
+        if (r.page->width <= 0 || r.page->height <= 0) continue;  // waits for its texture
         float pw = static_cast<float>(r.page->width), ph = static_cast<float>(r.page->height);
         float packedWidth = r.rotate ? r.height : r.width;
         float packedHeight = r.rotate ? r.width : r.height;
@@ -286,13 +310,19 @@ bool AtlasParser::finish() {
         r.u2 = (r.x + packedWidth) / pw;
         r.v2 = (r.y + packedHeight) / ph;
     }
-    return true;
 }
 
 std::unique_ptr<Atlas> Atlas::createFromText(const std::string& text, const std::string& directory) {
     std::unique_ptr<Atlas> atlas(new Atlas());
     AtlasParser parser(atlas.get(), "(text)");
     if (!parser.parse(text, directory)) return nullptr;
+    return atlas;
+}
+
+std::unique_ptr<Atlas> Atlas::readFromText(const std::string& text, const std::string& directory) {
+    std::unique_ptr<Atlas> atlas(new Atlas());
+    AtlasParser parser(atlas.get(), "(text)");
+    if (!parser.parse(text, directory, false)) return nullptr;
     return atlas;
 }
 

@@ -1,6 +1,9 @@
 // Texture atlases for skeletons: pages (one image each) and the named regions cut
 // from them, read from the page/region text format, from a file (page images found
 // beside it) or from text in memory. Pages hold their textures for the atlas's life.
+// Reading can be split from binding: readFromText makes the plain data on any thread
+// (no texture, no reference count), bindTextures later gives the pages their
+// textures on the rendering thread.
 #pragma once
 
 #include <memory>
@@ -58,6 +61,17 @@ public:
     // Page images are looked up as `directory` + "/" + name, or as the bare name when
     // `directory` is empty.
     static std::unique_ptr<Atlas> createFromText(const std::string& text, const std::string& directory);
+    // The pages and regions without textures; null with one log line when the text is
+    // malformed. Safe on any thread. Regions of pages whose size the text gives are
+    // complete, so skeleton data can be read against them before the textures come.
+    static std::unique_ptr<Atlas> readFromText(const std::string& text, const std::string& directory);
+    // Every page's size is known (from the text, or from its bound texture).
+    bool pageSizesKnown() const;
+    // Rendering thread, once: takes each page's texture from the texture source and
+    // completes the regions of pages the text gave no size. False with a log line
+    // when a page texture cannot be found; a second call answers as the first did.
+    bool bindTextures();
+    bool texturesBound() const { return bound_; }
     ~Atlas();
     Atlas(const Atlas&) = delete;
     Atlas& operator=(const Atlas&) = delete;
@@ -69,11 +83,14 @@ public:
 private:
     Atlas() = default;
     friend class AtlasParser;
+    void placeRegions();  // texture coordinates of the regions whose page has a size
 
     AtlasTextureSource* textureSource_ = nullptr;  // the source the page textures came from
     size_t acquiredPages_ = 0;                     // pages (from the first) holding a texture
+    bool bound_ = false;                           // every page holds its texture
     std::vector<std::unique_ptr<AtlasPage>> pages_;
     std::vector<AtlasRegion> regions_;
+    std::string source_;  // the file or "(text)", for log lines
 };
 
 }  // namespace platform

@@ -152,7 +152,9 @@ TEST_F(SkeletonDataCacheTest, AsyncAddLoadsAtOnceUntilAPreloaderTakesOver) {
         cache()->addSkeletonDataAsync(fixture("missing.json"), fixtureAtlas(), tag, record);
         cache()->addSkeletonDataAsync(fixtureJson(), fixtureAtlas(), tag, nullptr);  // no callback: fine
     }
-    EXPECT_EQ(calls.size(), 1u) << "nothing reported for a file that did not load";
+    ASSERT_EQ(calls.size(), 2u) << "a file that did not load answers too";
+    EXPECT_EQ(calls[1], fixture("missing.json") + "|" + fixtureAtlas() + "|mine");
+    EXPECT_EQ(cache()->getSkeletonData(fixture("missing.json")), nullptr) << "and is not in the cache";
 
     // The preloader's seam: it is handed the request and answers with the file it loaded.
     std::vector<std::string> requests;
@@ -164,7 +166,7 @@ TEST_F(SkeletonDataCacheTest, AsyncAddLoadsAtOnceUntilAPreloaderTakesOver) {
     });
     cache()->addSkeletonDataAsync("later.json", "later.atlas", tag, record);
     EXPECT_EQ(requests, std::vector<std::string>{"later.json|later.atlas"});
-    EXPECT_EQ(calls.size(), 1u) << "not before the preloader reports";
+    EXPECT_EQ(calls.size(), 2u) << "not before the preloader reports";
     ASSERT_TRUE(pendingDone);
     pendingDone("later.json", nullptr);
     EXPECT_EQ(calls.back(), "later.json|later.atlas|mine");

@@ -8,11 +8,14 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "layout/QZLayerJsonPreload.h"
 #include "platform/base/Log.h"
 #include "platform/data/FileUtils.h"
+#include "platform/render/TextureCache.h"
+#include "platform/skeletal/SkeletonData.h"
 
 namespace fs = std::filesystem;
 
@@ -188,6 +191,46 @@ TEST_F(PreloadLayoutText, ASkeletonWhoseAtlasIsMissingIsStillListed) {
                       spine(R"({"JsonFile": "spine/x.json", "AtlasFile": "spine/none.atlas"})") + "}"));
     EXPECT_TRUE(info_.images.empty());
     EXPECT_EQ(info_.skeletons.count("spine/x.json"), 1u);
+}
+
+// The worker's second phase: skeleton data read against an atlas that has no
+// textures yet, on a thread other than the rendering thread, making no texture.
+TEST_F(PreloadLayoutText, SkeletonsAreParsedWithoutTexturesOffTheRenderingThread) {
+    for (const char* name : {"fixture.json", "fixture.atlas", "fixture.png"})
+        fs::copy_file(std::string(SKELETAL_FIXTURES) + "/" + name, dir_ + "/spine/" + name);
+    fs::copy_file(dir_ + "/spine/fixture.json", dir_ + "/spine/bare.json");
+    std::ifstream in(dir_ + "/spine/fixture.atlas");
+    std::string atlas((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string pageSize = "\nsize: 32,16\n";
+    ASSERT_NE(atlas.find(pageSize), std::string::npos);
+    std::ofstream(dir_ + "/spine/bare.atlas") << atlas.replace(atlas.find(pageSize), pageSize.size(), "\n");
+    std::ofstream(dir_ + "/spine/broken.json") << "{\"bones\": [";
+    info_.skeletons = {{"spine/fixture.json", "spine/fixture.atlas"},
+                       {"spine/bare.json", "spine/bare.atlas"},
+                       {"spine/broken.json", "spine/fixture.atlas"},
+                       {"spine/none.json", "spine/fixture.atlas"}};
+    const size_t textures = platform::TextureCache::getInstance()->getTextureCount();
+
+    std::thread worker([this] { QZLayerJsonPreload::parseSkeletons(info_); });
+    worker.join();
+
+    EXPECT_EQ(platform::TextureCache::getInstance()->getTextureCount(), textures);
+    const PreloadSkeleton& ready = info_.parsed["spine/fixture.json"];
+    ASSERT_TRUE(ready.atlas);
+    EXPECT_FALSE(ready.atlas->texturesBound());
+    ASSERT_TRUE(ready.data) << "the atlas names its page size: the data is read at once";
+    EXPECT_NE(ready.data->findBone("root"), nullptr);
+    EXPECT_TRUE(ready.jsonText.empty());
+
+    const PreloadSkeleton& waiting = info_.parsed["spine/bare.json"];
+    ASSERT_TRUE(waiting.atlas);
+    EXPECT_FALSE(waiting.data) << "no page size: the data waits for the texture";
+    EXPECT_FALSE(waiting.jsonText.empty());
+
+    const PreloadSkeleton& broken = info_.parsed["spine/broken.json"];
+    EXPECT_FALSE(broken.data);
+    EXPECT_TRUE(broken.jsonText.empty()) << "nothing left to read later";
+    EXPECT_EQ(info_.parsed.count("spine/none.json"), 0u);
 }
 
 }  // namespace

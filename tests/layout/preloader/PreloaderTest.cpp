@@ -244,19 +244,20 @@ TEST_F(Preloader, MissingOrBrokenFilesAreLoggedAndNeverHoldTheQueue) {
     preloader()->asyncPreloadSpine("spine/none.json", "spine/fixture.atlas", nullptr, recorder());
     preloader()->asyncPreloadSpine("spine/fixture.json", "spine/bad.atlas", nullptr, recorder());
     preloader()->asyncPreload("ui/after.json", nullptr, recorder());
-    ASSERT_TRUE(runUntil([this] { return heard_.size() == 3; }));
+    ASSERT_TRUE(runUntil([this] { return heard_.size() == 5; }));
     ASSERT_TRUE(
         runUntil([] { return preloader()->getPendingCount() == 0 && !preloader()->isLoadingImages(); }));
     for (int i = 0; i < 5; ++i)
         frame();
-    // Layouts answer (their layer will log and show placeholders); skeletons that
-    // did not load do not claim they did.
+    // Everyone answers, in order: layouts (their layer will log and show placeholders)
+    // and skeletons that did not load, whose requesters find no data in the cache.
     std::vector<std::string> files;
     for (const Heard& h : heard_)
         files.push_back(h.file);
-    EXPECT_EQ(files, (std::vector<std::string>{"ui/none.json", "ui/broken.json", "ui/after.json"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"ui/none.json", "ui/broken.json", "spine/none.json",
+                                               "spine/fixture.json", "ui/after.json"}));
     EXPECT_TRUE(log_->contains("not a JSON layout: ui/broken.json"));
-    EXPECT_TRUE(log_->contains("skeleton not loaded, no callback: spine/none.json"));
+    EXPECT_TRUE(log_->contains("skeleton not loaded: spine/none.json"));
     EXPECT_TRUE(log_->contains("cannot load atlas spine/bad.atlas"));
     EXPECT_EQ(QZSkeletonDataCache::getInstance()->size(), 0u);
 }

@@ -143,6 +143,51 @@ TEST(AtlasTest, ReadsAFileWithPagesBesideIt) {
     EXPECT_NE(atlas->findRegion("body"), nullptr);
 }
 
+// Read on a worker, bound on the rendering thread: the text alone gives complete
+// regions for pages it sizes; the textures come only with bindTextures, once.
+TEST(AtlasTest, ReadingWithoutTexturesThenBindingThem) {
+    FakeTextureSource textures;
+    textures.setSize("pets/sized.png", 999, 999);  // the text's size wins
+    textures.setSize("pets/bare.png", 50, 20);
+    const std::string text =
+        "\nsized.png\nsize: 200,100\nhead\n  xy: 20, 10\n  size: 100, 50\n"
+        "\nbare.png\ntail\n  xy: 0, 0\n  size: 25, 10\n";
+    auto atlas = Atlas::readFromText(text, "pets");
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(textures.acquired, 0) << "reading takes no texture";
+    EXPECT_FALSE(atlas->texturesBound());
+    EXPECT_FALSE(atlas->pageSizesKnown()) << "bare.png has no size until its texture comes";
+    const AtlasRegion* head = atlas->findRegion("head");
+    ASSERT_NE(head, nullptr);
+    EXPECT_FLOAT_EQ(head->u, 0.1f);
+    EXPECT_FLOAT_EQ(head->v2, 0.6f);
+    EXPECT_FLOAT_EQ(head->originalWidth, 100);
+
+    ASSERT_TRUE(atlas->bindTextures());
+    EXPECT_TRUE(atlas->texturesBound());
+    EXPECT_TRUE(atlas->pageSizesKnown());
+    EXPECT_EQ(textures.acquired, 2);
+    EXPECT_EQ(atlas->getPages()[0]->width, 200);
+    const AtlasRegion* tail = atlas->findRegion("tail");
+    EXPECT_FLOAT_EQ(tail->u2, 0.5f);
+    EXPECT_FLOAT_EQ(tail->v2, 0.5f);
+    EXPECT_TRUE(atlas->bindTextures());
+    EXPECT_EQ(textures.acquired, 2) << "bound once";
+    atlas.reset();
+    EXPECT_EQ(textures.released, 2);
+
+    // A page without a texture: binding fails (logged), and what was taken goes back.
+    textures.setMissing("pets/bare.png");
+    ScopedLogCapture log;
+    auto broken = Atlas::readFromText(text, "pets");
+    ASSERT_TRUE(broken);
+    EXPECT_FALSE(broken->bindTextures());
+    EXPECT_FALSE(broken->bindTextures()) << "answers as before";
+    EXPECT_EQ(log.sink().countContaining("no texture for page"), 1u);
+    broken.reset();
+    EXPECT_EQ(textures.acquired, textures.released);
+}
+
 struct BadAtlas {
     const char* what;
     std::string text;
