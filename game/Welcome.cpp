@@ -19,6 +19,9 @@ using platform::Size;
 namespace {
 // The touch priority of the corner buttons: ahead of the scenery, behind dialogs.
 constexpr int kCornerButtonPriority = -128;
+// Drawn over everything else of the scene, the corner buttons and the grass included:
+// a modal dialog dims all it keeps from taps.
+constexpr int kDialogZOrder = 10;
 const char* const kDialogButtons[] = {"btnClose", "btnLikeUs", "btnContactUs", "btnRateForUs"};
 }  // namespace
 
@@ -155,7 +158,7 @@ void Welcome::initInfoDialog() {
     layout->setScale(1.3f);
     layout->setPosition(Point(win.width * 0.5f, win.height * 0.5f));
     infoDialog_ = ZRModalDialog::create(layout);
-    if (infoDialog_) addChild(infoDialog_);
+    if (infoDialog_) addChild(infoDialog_, kDialogZOrder);
 }
 
 bool Welcome::getCabinRect(int cabin, Rect& out) const {

@@ -118,6 +118,26 @@ TEST_F(WelcomeButtonsTest, TheDialogKeepsTheCabinsFromTaps) {
     EXPECT_EQ(s_salonRequests, 0);
 }
 
+// A modal dialog dims everything behind it: nothing of the scene is drawn after it.
+TEST_F(WelcomeButtonsTest, TheDialogAndItsDimAreDrawnOverTheWholeScene) {
+    ZRModalDialog* dialog = welcome_->getInfoDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->getMaskLayer(), nullptr);
+    tapNode(welcome_->getButtonBar()->getItemByTag(Welcome::kInfoTag));
+    run(0.5f);
+    ASSERT_TRUE(dialog->isShowing());
+    size_t others = 0;
+    for (Node* child : welcome_->getChildren()) {
+        if (child == dialog) continue;
+        ++others;
+        const bool behind = child->getZOrder() < dialog->getZOrder() ||
+                            (child->getZOrder() == dialog->getZOrder() &&
+                             child->getOrderOfArrival() < dialog->getOrderOfArrival());
+        EXPECT_TRUE(behind) << "a child at z " << child->getZOrder() << " is drawn over the dialog";
+    }
+    EXPECT_GE(others, 3u) << "the scenery, the grass strip and the corner buttons";
+}
+
 TEST(WelcomeNames, GreetingsAndFeedbackText) {
     EXPECT_EQ(Welcome::greetingSoundName(1, true), "cat_hello");
     EXPECT_EQ(Welcome::greetingSoundName(3, false), "monkey_hi");
