@@ -19,6 +19,17 @@ namespace {
 
 using platform::testing::TempFolder;
 
+// A million nested arrays whose closing tags a comment seems to match level by
+// level: the parser reads past the comments and would build the whole depth.
+std::string millionLevels() {
+    std::string s = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    for (int i = 0; i < 1000000; ++i)
+        s += "<array><!--</array>-->";
+    for (int i = 0; i < 1000000; ++i)
+        s += "</array>";
+    return s + "</plist>";
+}
+
 class UserDefaultTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -154,6 +165,7 @@ TEST_F(UserDefaultTest, ACorruptFileIsReportedOnceKeptAsideAndTreatedAsEmpty) {
         {"array root", "<plist version=\"1.0\"><array><integer>1</integer></array></plist>"},
         {"binary array root", std::string(binaryArray.begin(), binaryArray.end())},
         {"empty file", ""},
+        {"a million nested arrays", millionLevels()},
     };
     for (const auto& c : cases) {
         TempFolder caseDir;
