@@ -5,6 +5,7 @@
 #include "game/Common.h"
 #include "game/Welcome.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/data/UserDefault.h"
 #include "platform/render/GLView.h"
 #include "platform/runtime/Director.h"
 #include "platform/runtime/Scheduler.h"
@@ -40,6 +41,8 @@ GameApplication::~GameApplication() {
     // The timer dies with this object: the scheduler must not keep it.
     platform::Director::getInstance()->getScheduler()->unscheduleAllForTarget(&sessionTimer_);
     platform::releaseAndNull(view_);
+    // Quitting: whatever the settings writer still holds reaches the disk first.
+    platform::UserDefault::getInstance()->flushAndWait();
 }
 
 void GameApplication::run() {
@@ -77,6 +80,8 @@ void GameApplication::applicationDidEnterBackground() {
     director->pause();
     QZUtils::pauseMusic();
     backgroundTime_ = QZUtils::millisecond();
+    // The system may end a background app without a word: the settings go to disk now.
+    platform::UserDefault::getInstance()->flushAndWait();
 }
 
 void GameApplication::applicationWillEnterForeground() {

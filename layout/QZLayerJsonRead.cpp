@@ -80,15 +80,18 @@ bool QZLayerJson::initFromJsonFile(const char* file) {
     ParsedFile parsed;
     int length = 0;
     parsed.text = zr::_Util_readFile(file, &length);
-    if (!parsed.text) return false;  // logged by the reader
+    if (!parsed.text) {
+        qzWarnResourceOnce("QZLayerJson::initFromJsonFile", file, "cannot read the layout");
+        return false;
+    }
     parsed.root = zr::Json_create(parsed.text, static_cast<size_t>(length));
     if (!parsed.root) {
-        logLine("QZLayerJson::initFromJsonFile", std::string("not valid JSON: ") + file);
+        qzWarnResourceOnce("QZLayerJson::initFromJsonFile", file, "not valid JSON");
         return false;
     }
     Json* widgetTree = zr::Json_getItem(parsed.root, "widgetTree");
     if (!widgetTree || widgetTree->type != zr::Json_Object) {
-        logLine("QZLayerJson::initFromJsonFile", std::string("no widgetTree in ") + file);
+        qzWarnResourceOnce("QZLayerJson::initFromJsonFile", file, "no widgetTree");
         return false;
     }
 

@@ -16,7 +16,7 @@ bool readLayoutFile(const char* function, const char* fileName, platform::ValueD
     }
     std::string error;
     if (!platform::PlistReader::readDictionary(fileName, out, &error)) {
-        qzLog(function, (std::string("cannot read layout ") + fileName + ": " + error).c_str());
+        qzWarnResourceOnce(function, fileName, "cannot read the layout: " + error);
         return false;
     }
     return true;

@@ -333,3 +333,8 @@ public:
 // or "function: label number".
 void qzLog(const char* function, const char* message);
 void qzLog(const char* function, const char* label, int number);
+// A resource that is missing or broken (a layout): "function: resource: problem"
+// under the tag "QZUtils", a warning the first time for each resource so a
+// developer sees it, a debug line after that so the log does not fill up.
+void qzWarnResourceOnce(const char* function, const std::string& resource, const std::string& problem);
+void qzForgetResourceWarningsForTests();

@@ -4,6 +4,7 @@
 
 #include "platform/base/Geometry.h"
 #include "platform/data/UserDefault.h"
+#include "toolkit/QZUtilsSafeNames.h"
 #include "toolkit/QZUtils.h"
 #include "toolkit/QZUtilsBridgeState.h"
 #include "toolkit/QZUtilsFormat.h"
@@ -42,13 +43,31 @@ bool QZUtils::isAdsReallyVisible() {
     return callaction_retstr(57, "") == "Y";
 }
 
+namespace {
+void skipSpaces(const std::string& text, size_t& at) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+}
+
+// "{w,h}", spaces allowed before each number; text after the '}' is ignored.
+bool readAdsSize(const std::string& text, int& w, int& h) {
+    size_t at = 0;
+    if (text.empty() || text[at++] != '{') return false;
+    skipSpaces(text, at);
+    if (!qzReadInt(text, at, w) || at >= text.size() || text[at++] != ',') return false;
+    skipSpaces(text, at);
+    return qzReadInt(text, at, h) && at < text.size() && text[at] == '}';
+}
+}  // namespace
+
 platform::Size QZUtils::getAdsSize(char type) {
     const char argument[2] = {type, '\0'};
     std::string answer = callaction_retstr(102, argument);
     int w = 0, h = 0;
-    char close = 0;
-    // '{w,h}' in screen pixels; anything else answers a zero size.
-    if (std::sscanf(answer.c_str(), "{%d,%d%c", &w, &h, &close) != 3 || close != '}') return platform::Size();
+    // '{w,h}' in screen pixels; anything else (a number past int included) answers a zero size.
+    if (!readAdsSize(answer, w, h)) {
+        if (!answer.empty()) qzLog("getAdsSize", "not a size in pixels");
+        return platform::Size();
+    }
     return platform::Size(runtime2DesignW(w), runtime2DesignH(h));
 }
 

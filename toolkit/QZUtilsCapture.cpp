@@ -17,6 +17,7 @@
 #include "platform/runtime/Director.h"
 #include "platform/scene/Node.h"
 #include "toolkit/QZGraphics.h"
+#include "toolkit/QZUtilsSafeNames.h"
 #include "toolkit/QZUtils.h"
 
 using platform::Image;
@@ -299,7 +300,9 @@ bool QZUtils::saveLastScreenShotToSystemAlbum(const char* album, bool jpeg, bool
         qzLog("saveLastScreenShotToSystemAlbum", "the host named no album folder");
         return false;
     }
-    std::string path = folder + "/" + (album ? album : "") + getSystemYMDHMS() + (jpeg ? ".jpg" : ".png");
+    // The album name becomes part of a file name: it must not lead out of the folder.
+    std::string path =
+        folder + "/" + qzAsPathComponent(album ? album : "") + getSystemYMDHMS() + (jpeg ? ".jpg" : ".png");
     if (!saveLastScreenShot(path.c_str(), jpeg, unblend)) {
         // Neither the gallery nor the child is told about a picture that is not there.
         qzLog("saveLastScreenShotToSystemAlbum", "the picture was not saved");

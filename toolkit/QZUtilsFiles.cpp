@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/data/FileUtils.h"
+#include "toolkit/QZUtilsSafeNames.h"
 #include "toolkit/QZUtils.h"
 
 namespace {
@@ -21,10 +22,16 @@ bool nameHasSuffix(const std::string& name, const std::string& suffix) {
 }
 
 // The host's answer: names, each followed by "|"; text after the last "|" is ignored.
+// A name that is not one file name (empty, "..", holding a '/') would lead out of
+// the folder: it is left out with a log line.
 void appendHostListing(const std::string& folder, const std::string& answer, std::vector<std::string>& out) {
     size_t start = 0;
     for (size_t bar = answer.find('|'); bar != std::string::npos; bar = answer.find('|', start)) {
-        out.push_back(folder + "/" + answer.substr(start, bar - start));
+        std::string name = answer.substr(start, bar - start);
+        if (qzIsOnePathComponent(name))
+            out.push_back(folder + "/" + name);
+        else
+            qzLog("getFolderFiles", ("the host named no file name: '" + name + "'").c_str());
         start = bar + 1;
     }
 }

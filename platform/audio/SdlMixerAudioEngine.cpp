@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio/SoundFileCheck.h"
 #include "platform/base/Log.h"
 #include "platform/data/FileUtils.h"
 
@@ -120,6 +121,14 @@ struct SdlMixerAudioEngine::Impl {
         return full;
     }
 
+    // A file cut short still plays as far as it goes, but a developer hears of it.
+    void checkWhole(const std::string& name, const std::string& full) {
+        std::vector<uint8_t> bytes;
+        std::string why;
+        if (FileUtils::getInstance()->getFileData(full, bytes) && !soundFileLooksWhole(bytes, why))
+            reportOnce(full + "#whole", "sound file " + name + " is " + why);
+    }
+
     void reportOnce(const std::string& key, const std::string& message) {
         if (!reported.insert(key).second) return;
         PLATFORM_LOG_ERROR("AudioEngine: %s", message.c_str());
@@ -136,6 +145,12 @@ struct SdlMixerAudioEngine::Impl {
             reportOnce(full, "cannot decode " + name + ": " + Mix_GetError());
             return nullptr;
         }
+        if (chunk->alen == 0) {  // it would play as silence
+            Mix_FreeChunk(chunk);
+            reportOnce(full, "no sound decoded from " + name);
+            return nullptr;
+        }
+        checkWhole(name, full);
         reported.erase(full);
         chunks[full] = chunk;
         return chunk;
@@ -210,6 +225,7 @@ struct SdlMixerAudioEngine::Impl {
             reportOnce(full, "cannot decode music " + name + ": " + Mix_GetError());
             return nullptr;
         }
+        checkWhole(name, full);
         reported.erase(full);
         if (music) {
             Mix_HaltMusic();

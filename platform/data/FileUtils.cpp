@@ -118,6 +118,7 @@ void FileUtils::resetForTests() {
     fu->resourceRoot_.clear();
     fu->writablePath_.clear();
     fu->beforeRename_ = nullptr;
+    fu->openHook_ = nullptr;
 }
 
 // ---- search paths
@@ -198,7 +199,14 @@ bool FileUtils::getFileData(const std::string& name, std::vector<uint8_t>& out) 
         PLATFORM_LOG_ERROR("FileUtils::getFileData: file not found: %s", name.c_str());
         return false;
     }
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    OpenHook hook;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        hook = openHook_;
+    }
+    int injected = hook ? hook(path) : 0;
+    if (injected != 0) errno = injected;
+    int fd = injected != 0 ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         PLATFORM_LOG_ERROR("FileUtils::getFileData: cannot open %s: %s", path.c_str(), std::strerror(errno));
         return false;
@@ -304,6 +312,11 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::vector<u
 void FileUtils::setBeforeRenameHookForTests(BeforeRenameHook hook) {
     std::lock_guard<std::mutex> lock(mutex_);
     beforeRename_ = std::move(hook);
+}
+
+void FileUtils::setOpenHookForTests(OpenHook hook) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    openHook_ = std::move(hook);
 }
 
 // ---- folders

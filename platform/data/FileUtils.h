@@ -61,6 +61,10 @@ public:
     // the temporary file stays, the rename never happens, the write reports false.
     using BeforeRenameHook = std::function<bool(const std::string& tempPath)>;
     void setBeforeRenameHookForTests(BeforeRenameHook hook);
+    // Test hook run by getFileData before it opens a file: answering an errno makes
+    // the open fail with it (a full descriptor table, an I/O error); 0 opens as usual.
+    using OpenHook = std::function<int(const std::string& path)>;
+    void setOpenHookForTests(OpenHook hook);
 
     // The temporary-file prefix writeFileAtomically uses for `path`: "<path>.tmp-".
     static std::string tempPrefixFor(const std::string& path) { return path + ".tmp-"; }
@@ -74,6 +78,7 @@ private:
     std::string resourceRoot_;
     std::string writablePath_;
     BeforeRenameHook beforeRename_;
+    OpenHook openHook_;
 };
 
 }  // namespace platform

@@ -164,16 +164,57 @@ private:
     mutable std::vector<uint64_t> opened_;
 };
 
-bool opensLevel(const std::string& text, size_t at, const char* name) {
+bool startsWith(const std::string& text, size_t at, const char* prefix) {
+    return text.compare(at, std::strlen(prefix), prefix) == 0;
+}
+
+// Where the markup that starts at `at` ends (one past it), for the kinds the
+// parser reads past without building anything: comments, CDATA sections,
+// processing instructions and declarations. npos when `at` starts none of them.
+// Unterminated markup runs to the end: the parser refuses it.
+size_t endOfSkippedMarkup(const std::string& text, size_t at) {
+    auto after = [&](const char* closer, size_t from) {
+        size_t end = text.find(closer, from);
+        return end == std::string::npos ? text.size() : end + std::strlen(closer);
+    };
+    if (startsWith(text, at, "<!--")) return after("-->", at + 4);
+    if (startsWith(text, at, "<![CDATA[")) return after("]]>", at + 9);
+    if (startsWith(text, at, "<?")) return after("?>", at + 2);
+    if (startsWith(text, at, "<!")) {
+        // <!DOCTYPE …> with an optional [internal subset], which may hold '>' itself.
+        size_t bracket = text.find_first_of("[>", at + 2);
+        if (bracket == std::string::npos) return text.size();
+        if (text[bracket] == '[') bracket = text.find(']', bracket);
+        return bracket == std::string::npos ? text.size() : after(">", bracket);
+    }
+    return std::string::npos;
+}
+
+// One past the '>' that ends the tag starting at `at`; a '>' inside a quoted
+// attribute value does not end it. Also tells whether the tag closes itself.
+size_t endOfTag(const std::string& text, size_t at, bool& selfClosing) {
+    char quote = 0;
+    for (size_t i = at + 1; i < text.size(); ++i) {
+        char c = text[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            selfClosing = text[i - 1] == '/';
+            return i + 1;
+        }
+    }
+    selfClosing = false;
+    return text.size();
+}
+
+bool namesTag(const std::string& text, size_t at, const char* name) {
     size_t n = std::strlen(name);
     if (text.compare(at, n, name) != 0) return false;
-    // "<array>" or "<array attr…>", but not "<array/>" (an empty container) nor "<arrays>".
-    size_t end = text.find('>', at + n);
-    if (end == std::string::npos) return true;  // cut short: the parser refuses it
-    char after = at + n < text.size() ? text[at + n] : '>';
-    if (after != '>' && after != ' ' && after != '\t' && after != '\r' && after != '\n' && after != '/')
-        return false;
-    return text[end - 1] != '/';
+    if (at + n >= text.size()) return true;  // cut short: the parser refuses it
+    char after = text[at + n];
+    return after == '>' || after == '/' || after == ' ' || after == '\t' || after == '\r' || after == '\n';
 }
 
 }  // namespace
@@ -182,15 +223,25 @@ bool precheckBinaryPlist(const uint8_t* data, size_t size, int maxDepth, std::st
     return BinaryWalk(data, size).run(maxDepth, error);
 }
 
+// Walks the markup as the parser reads it: what sits inside a comment, a CDATA
+// section, a processing instruction, a declaration or a quoted attribute value
+// opens and closes nothing. A tag this walk does not know is no level either.
 bool precheckXmlPlist(const std::string& text, int maxDepth, std::string& error) {
     long depth = 0;
     const long limit = static_cast<long>(maxDepth) + 1;
-    for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
-        if (opensLevel(text, at, "<array") || opensLevel(text, at, "<dict")) {
-            if (++depth > limit) return fail(error, tooDeep(maxDepth));
-        } else if (text.compare(at, 7, "</array") == 0 || text.compare(at, 6, "</dict") == 0) {
-            if (depth > 0) --depth;
+    size_t at = text.find('<');
+    while (at != std::string::npos) {
+        size_t end = endOfSkippedMarkup(text, at);
+        if (end == std::string::npos) {
+            bool selfClosing = false;
+            end = endOfTag(text, at, selfClosing);
+            if (namesTag(text, at, "<array") || namesTag(text, at, "<dict")) {
+                if (!selfClosing && ++depth > limit) return fail(error, tooDeep(maxDepth));
+            } else if (namesTag(text, at, "</array") || namesTag(text, at, "</dict")) {
+                if (depth > 0) --depth;
+            }
         }
+        at = end >= text.size() ? std::string::npos : text.find('<', end);
     }
     return true;
 }

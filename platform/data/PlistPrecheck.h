@@ -12,8 +12,9 @@ namespace platform {
 
 // `data` starts with "bplist00". Containers may nest `maxDepth` + 1 deep.
 bool precheckBinaryPlist(const uint8_t* data, size_t size, int maxDepth, std::string& error);
-// Counts <array> and <dict> nesting; anything a real parse would not count as a
-// level (a tag inside a comment) only makes the count larger, never smaller.
+// Counts <array> and <dict> nesting as the parser sees it: comments, CDATA,
+// processing instructions, declarations and attribute values are skipped, so a
+// closing tag hidden in them cannot hide a level.
 bool precheckXmlPlist(const std::string& text, int maxDepth, std::string& error);
 
 }  // namespace platform

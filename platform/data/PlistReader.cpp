@@ -11,15 +11,13 @@
 #include "platform/data/FileUtils.h"
 #include "platform/data/PlistPrecheck.h"
 #include "platform/data/PlistText.h"
+#include "platform/data/PlistTree.h"
 
 namespace platform {
 
 namespace {
 
-struct PlistFree {
-    void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
-};
-using PlistPtr = std::unique_ptr<void, PlistFree>;
+using PlistPtr = std::unique_ptr<void, PlistTreeFree>;
 
 // Seconds since 2001-01-01 (the plist epoch) as UTC text.
 std::string dateText(int32_t sec, int32_t usec) {
@@ -146,8 +144,8 @@ Value parse(const uint8_t* data, size_t size, std::string& error) {
         error = "empty input";
         return Value();
     }
-    if (size > 0x7fffffffu) {
-        error = "input too large";
+    if (size > PlistReader::kMaxBytes) {
+        error = "larger than " + std::to_string(PlistReader::kMaxBytes >> 20) + " MiB";
         return Value();
     }
     plist_t root = nullptr;

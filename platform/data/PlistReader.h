@@ -35,6 +35,9 @@ public:
     // Containers nested deeper than this are refused (a hostile file could
     // otherwise exhaust the stack).
     static constexpr int kMaxDepth = 256;
+    // Larger input is refused before it is parsed: no layout, sheet or settings
+    // file comes near it, and the parser holds several copies of what it reads.
+    static constexpr size_t kMaxBytes = size_t(32) << 20;
 };
 
 }  // namespace platform

@@ -9,15 +9,13 @@
 #include "platform/base/Log.h"
 #include "platform/data/FileUtils.h"
 #include "platform/data/PlistText.h"
+#include "platform/data/PlistTree.h"
 
 namespace platform {
 
 namespace {
 
-struct PlistFree {
-    void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
-};
-using PlistPtr = std::unique_ptr<void, PlistFree>;
+using PlistPtr = std::unique_ptr<void, PlistTreeFree>;
 
 bool hasNul(const std::string& s) {
     return s.find('\0') != std::string::npos;

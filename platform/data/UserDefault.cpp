@@ -76,24 +76,34 @@ std::unique_ptr<UserDefault>& slot() {
 UserDefault* UserDefault::getInstance() {
     static std::mutex creation;
     std::lock_guard<std::mutex> lock(creation);
+    // The file layer is made first so that it outlives the store's last write at exit.
+    FileUtils::getInstance();
     auto& instance = slot();
     if (!instance) instance.reset(new UserDefault());
     return instance.get();
 }
 
+UserDefault::~UserDefault() = default;  // the writer finishes what was flushed
+
 void UserDefault::resetForTests() {
     UserDefault* ud = getInstance();
+    ud->writer_.waitForAll();
     std::lock_guard<std::mutex> lock(ud->mutex_);
     ud->filePath_.clear();
-    ud->loaded_ = false;
+    ud->load_ = Load::NotRead;
     ud->values_.clear();
+    ud->deletedWhileUnreadable_.clear();
+    ud->dirty_ = false;
 }
 
 void UserDefault::setFilePathForTests(const std::string& path) {
+    writer_.waitForAll();
     std::lock_guard<std::mutex> lock(mutex_);
     filePath_ = path;
-    loaded_ = false;
+    load_ = Load::NotRead;
     values_.clear();
+    deletedWhileUnreadable_.clear();
+    dirty_ = false;
 }
 
 std::string UserDefault::getFilePath() const {
@@ -112,29 +122,58 @@ std::string UserDefault::pathLocked() const {
     return path;
 }
 
-void UserDefault::loadLocked() {
-    if (loaded_) return;
-    loaded_ = true;
-    values_.clear();
+bool UserDefault::loadLocked(bool now) {
+    if (load_ == Load::Read) return true;
+    const auto clockNow = std::chrono::steady_clock::now();
+    if (load_ == Load::Unreadable && !now && clockNow - lastTry_ < std::chrono::seconds(1)) return false;
+    lastTry_ = clockNow;
     const std::string path = pathLocked();
-    removeStaleTemporaries(path);
-    if (!exists(path)) return;  // the first run: nothing stored yet
+    if (load_ == Load::NotRead) removeStaleTemporaries(path);
+    if (readFileLocked(path)) {
+        load_ = Load::Read;
+        deletedWhileUnreadable_.clear();
+        return true;
+    }
+    if (load_ != Load::Unreadable)
+        PLATFORM_LOG_ERROR("UserDefault: settings file %s could not be read; it is not written over "
+                           "until it can be",
+                           path.c_str());
+    load_ = Load::Unreadable;
+    return false;
+}
 
+// Takes what the file holds, then what was set or deleted while it could not be read.
+bool UserDefault::readFileLocked(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return true;  // the first run: nothing stored yet
+        PLATFORM_LOG_ERROR("UserDefault: cannot look at %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
     std::vector<uint8_t> bytes;
-    if (!FileUtils::getInstance()->getFileData(path, bytes)) return;  // logged by the reader
-    std::string reason;
-    if (PlistReader::readDictionaryFromBytes(bytes.data(), bytes.size(), values_, &reason)) return;
+    if (!FileUtils::getInstance()->getFileData(path, bytes)) return false;  // logged by the reader
 
-    values_.clear();
-    std::string aside = freeCorruptName(path);
-    if (::rename(path.c_str(), aside.c_str()) == 0)
-        PLATFORM_LOG_ERROR("UserDefault: settings file %s is unreadable (%s); kept as %s, starting empty",
-                           path.c_str(), reason.c_str(), aside.c_str());
-    else
-        PLATFORM_LOG_ERROR(
-            "UserDefault: settings file %s is unreadable (%s) and could not be kept aside (%s); "
-            "starting empty",
-            path.c_str(), reason.c_str(), std::strerror(errno));
+    ValueDict stored;
+    std::string reason;
+    if (!PlistReader::readDictionaryFromBytes(bytes.data(), bytes.size(), stored, &reason)) {
+        stored.clear();
+        std::string aside = freeCorruptName(path);
+        if (::rename(path.c_str(), aside.c_str()) == 0)
+            PLATFORM_LOG_ERROR(
+                "UserDefault: settings file %s is unreadable (%s); kept as %s, starting empty",
+                path.c_str(), reason.c_str(), aside.c_str());
+        else
+            PLATFORM_LOG_ERROR(
+                "UserDefault: settings file %s is unreadable (%s) and could not be kept aside (%s); "
+                "starting empty",
+                path.c_str(), reason.c_str(), std::strerror(errno));
+    }
+    for (const std::string& key : deletedWhileUnreadable_)
+        stored.erase(key);
+    for (auto& entry : values_.entries())
+        stored.set(entry.first, entry.second);
+    values_ = std::move(stored);
+    return true;
 }
 
 const Value* UserDefault::findLocked(const std::string& key) {
@@ -143,8 +182,9 @@ const Value* UserDefault::findLocked(const std::string& key) {
 }
 
 void UserDefault::setLocked(const std::string& key, Value value) {
-    loadLocked();
+    if (!loadLocked()) deletedWhileUnreadable_.erase(key);
     values_.set(key, std::move(value));
+    dirty_ = true;
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
@@ -209,19 +249,41 @@ bool UserDefault::hasKey(const std::string& key) {
 
 void UserDefault::deleteValueForKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
-    loadLocked();
+    if (!loadLocked()) deletedWhileUnreadable_.insert(key);
     values_.erase(key);
+    dirty_ = true;
 }
 
 bool UserDefault::flush() {
     std::lock_guard<std::mutex> lock(mutex_);
-    loadLocked();  // never write over a file that was not read first
+    return flushLocked();
+}
+
+bool UserDefault::flushLocked() {
     const std::string path = pathLocked();
-    if (!PlistWriter::writeToFile(Value(values_), path, PlistWriter::Format::Xml)) {
+    if (!loadLocked(true)) {  // never write over a file that was not read first
+        PLATFORM_LOG_ERROR("UserDefault::flush: %s could not be read; the settings stay in memory",
+                           path.c_str());
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!PlistWriter::writeToBytes(Value(values_), PlistWriter::Format::Xml, bytes)) {
         PLATFORM_LOG_ERROR("UserDefault::flush: settings not saved to %s", path.c_str());
         return false;
     }
+    dirty_ = false;
+    writer_.write(path, std::move(bytes));
     return true;
+}
+
+bool UserDefault::flushAndWait() {
+    bool queued = true;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (dirty_ || load_ == Load::Unreadable) queued = flushLocked();
+    }
+    bool written = writer_.waitForAll();
+    return queued && written;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "platform/base/Log.h"
 #include "platform/data/FileUtils.h"
 #include "platform/host/HostChannel.h"
+#include "toolkit/QZUtilsSafeNames.h"
 #include "toolkit/QZUtils.h"
 
 namespace {
@@ -80,6 +82,57 @@ TEST_F(Folders, OtherFoldersAreListedByTheHost) {
     host.setAnswer(28, "");
     QZUtils::getFolderFiles("/sdcard/album", out, ".png", 1);
     EXPECT_EQ(out, (Strings{"/sdcard/album/a.png", "/sdcard/album/b.png"}));
+}
+
+TEST_F(Folders, HostNamesThatLeadOutOfTheFolderAreLeftOut) {
+    platform::RecordingHostChannel host;
+    platform::ScopedHostChannel scope(&host);
+    host.setAnswer(28, "a.png|../../data/data/app/secret.png|sub/b.png|..||.|c\\d.png|e.png|");
+    Strings out;
+    platform::ScopedLogCapture log;
+    QZUtils::getFolderFiles("/sdcard/album", out, ".png", 0);
+    EXPECT_EQ(out, (Strings{"/sdcard/album/a.png", "/sdcard/album/e.png"}));
+    EXPECT_EQ(log->countContaining("the host named no file name"), 6u) << "each one reported";
+}
+
+TEST(SafeNames, OnePathComponentAndCheckedNumbers) {
+    for (const char* name : {"a.png", "Velmora", "..x", "x..", "a b", "\xc3\xa9t\xc3\xa9.png"})
+        EXPECT_TRUE(qzIsOnePathComponent(name)) << name;
+    for (const char* name : {"", ".", "..", "../x", "a/b", "/abs", "a\\b", "tab\there"})
+        EXPECT_FALSE(qzIsOnePathComponent(name)) << name;
+
+    struct Clean {
+        const char* in;
+        const char* out;
+    } cleans[] = {{"Velmora", "Velmora"}, {"../../etc/x", ".._.._etc_x"}, {"..", "_.."},
+                  {".", "_."},            {"", ""},                      {"a\\b\nc", "a_b_c"}};
+    for (const auto& c : cleans) {
+        EXPECT_EQ(qzAsPathComponent(c.in), c.out) << c.in;
+        if (*c.out) {
+            EXPECT_TRUE(qzIsOnePathComponent(qzAsPathComponent(c.in))) << c.in;
+        }
+    }
+
+    struct Number {
+        const char* text;
+        bool ok;
+        int value;
+        size_t end;
+    } numbers[] = {
+        {"640,", true, 640, 3},          {"-12}", true, -12, 3},          {"+7", true, 7, 2},
+        {"2147483647", true, INT_MAX, 10}, {"-2147483648", true, INT_MIN, 11}, {"2147483648", false, 0, 0},
+        {"-2147483649", false, 0, 0},    {"99999999999999999999", false, 0, 0}, {"", false, 0, 0},
+        {"-", false, 0, 0},              {"x1", false, 0, 0},
+    };
+    for (const auto& n : numbers) {
+        size_t at = 0;
+        int value = 0;
+        EXPECT_EQ(qzReadInt(n.text, at, value), n.ok) << n.text;
+        if (n.ok) {
+            EXPECT_EQ(value, n.value) << n.text;
+        }
+        EXPECT_EQ(at, n.end) << n.text << ": a refused number moves nothing";
+    }
 }
 
 TEST_F(Folders, WritableSubFolderIsCreated) {

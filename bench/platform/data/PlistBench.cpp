@@ -1,5 +1,6 @@
 // Reading and writing plists of layout size, file lookup through several search
-// paths, and a settings flush (temporary file, fsync, rename).
+// paths, and a settings flush on the rendering thread, waiting for the disk
+// (temporary file, fsync, rename) and handing the write to the writer thread.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -88,21 +89,29 @@ void BM_FullPathThroughSearchPaths(benchmark::State& state) {
 }
 BENCHMARK(BM_FullPathThroughSearchPaths);
 
+// A touch on the mute button: one setting changed and flushed, timed on the
+// calling (rendering) thread by the wall clock. "commit" waits for the disk as
+// every flush did before the writer thread (temporary file, fsync, rename);
+// "apply" is today's flush, which hands the bytes to the writer and returns.
 void BM_SettingsFlush(benchmark::State& state) {
+    const bool wait = state.range(0) != 0;
     Scratch dir;
     platform::UserDefault::resetForTests();
     auto* ud = platform::UserDefault::getInstance();
     ud->setFilePathForTests(dir.path + "/UserDefault.plist");
     for (int i = 0; i < 8; ++i)
         ud->setIntegerForKey("key" + std::to_string(i), i);
+    ud->flushAndWait();
     int n = 0;
     for (auto _ : state) {
         ud->setIntegerForKey("isEffectMute", ++n & 1);
-        benchmark::DoNotOptimize(ud->flush());
+        benchmark::DoNotOptimize(wait ? ud->flushAndWait() : ud->flush());
     }
+    ud->flushAndWait();  // after the timed loop
+    state.SetLabel(wait ? "commit (before)" : "apply (after)");
     platform::UserDefault::resetForTests();
 }
-BENCHMARK(BM_SettingsFlush)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettingsFlush)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

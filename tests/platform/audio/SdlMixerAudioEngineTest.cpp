@@ -62,6 +62,11 @@ bool eventually(const std::function<bool()>& condition, double seconds = 5.0) {
 
 class SdlMixerAudioEngineTest : public ::testing::Test {
 protected:
+    static std::string fixture(const std::string& name) {
+        const char* source = std::getenv("VELMORA_SOURCE_DIR");
+        return (source ? std::string(source) + "/tests/fixtures/audio" : std::string(VELMORA_AUDIO_FIXTURES)) +
+               "/" + name;
+    }
     void SetUp() override {
         FileUtils::resetForTests();
         const char* source = std::getenv("VELMORA_SOURCE_DIR");
@@ -201,6 +206,48 @@ TEST_F(SdlMixerAudioEngineTest, MissingOrUndecodableFilesAreHarmlessAndLoggedOnc
     }
     // Nothing else happened: a good sound still plays.
     EXPECT_NE(audio.playEffect("tone.mp3"), AudioEngine::kInvalidSoundId);
+}
+
+// Sounds the decoders take without a word: a file cut short plays as far as it
+// goes, one that decodes to nothing would play as silence. Each is reported once.
+TEST_F(SdlMixerAudioEngineTest, CutShortOrSilentSoundsAreReportedOnce) {
+    const std::string mp3 = TempFolder::read(fixture("tone.mp3"));
+    const std::string wav = wavBytes(0.5);
+    std::string garbage;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        garbage += static_cast<char>(seed >> 24);
+    }
+    struct Case {
+        const char* file;
+        std::string bytes;
+        bool plays;
+        const char* reported;
+    } cases[] = {
+        {"sound/cut.wav", wav.substr(0, wav.size() / 3), true, "is cut short"},
+        {"sound/cut.mp3", mp3.substr(0, 400), true, "is cut short"},
+        {"sound/damaged.mp3", mp3.substr(0, 200) + garbage, true, "is damaged after"},
+        {"sound/silent.mp3", mp3.substr(0, 200) + std::string(3000, '\0'), false, "no sound decoded"},
+    };
+    for (const auto& c : cases) {
+        dir.write(c.file, c.bytes);
+        ScopedLogCapture log;
+        unsigned id = audio.playEffect(c.file);
+        EXPECT_EQ(id != AudioEngine::kInvalidSoundId, c.plays) << c.file;
+        if (id != AudioEngine::kInvalidSoundId) audio.stopEffect(id);
+        audio.unloadEffect(c.file);
+        audio.playEffect(c.file);
+        audio.preloadEffect(c.file);
+        EXPECT_EQ(log->countContaining(c.reported), 1u) << c.file;
+        EXPECT_EQ(log->count(), 1u) << c.file << (log->count() ? ": " + log->lines()[0].text : "");
+        for (const LogLine& line : log->lines())
+            EXPECT_GE(line.priority, LogPriority::Warn) << c.file << ": " << line.text;
+    }
+    ScopedLogCapture log;
+    EXPECT_NE(audio.playEffect("tone.mp3"), AudioEngine::kInvalidSoundId);
+    EXPECT_NE(audio.playEffect("sound/tone.wav"), AudioEngine::kInvalidSoundId);
+    EXPECT_EQ(log->count(), 0u) << "whole files pass unremarked";
 }
 
 TEST_F(SdlMixerAudioEngineTest, UnknownIdsAreHarmlessAndLoggedOnce) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <plist/plist.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
 
 #include "platform/base/Log.h"
 #include "platform/data/FileUtils.h"
+#include "platform/data/PlistPrecheck.h"
 #include "platform/data/PlistReader.h"
+#include "platform/data/PlistTree.h"
 #include "platform/data/PlistWriter.h"
 #include "tests/platform/data/TempFolder.h"
 
@@ -234,6 +238,84 @@ TEST(PlistReaderTest, MalformedInputAnswersNullWithOneLogLine) {
         EXPECT_FALSE(reason.empty()) << c.what;
         EXPECT_EQ(log->count(), 1u) << c.what << ": a caller asking for the reason gets no log line";
     }
+}
+
+// A million nested arrays (fewer when that would pass the size cap), each level
+// followed by `hidden`: markup the parser reads past, holding a closing tag a
+// plain tag count would take for a real one.
+std::string millionLevelsHiding(const std::string& open, const std::string& hidden) {
+    const size_t perLevel = open.size() + hidden.size() + 8;
+    const int depth = static_cast<int>(std::min<size_t>(1000000, (PlistReader::kMaxBytes - 64) / perLevel));
+    std::string s = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    s.reserve(s.size() + depth * perLevel + 16);
+    for (int i = 0; i < depth; ++i)
+        s += open + hidden;
+    for (int i = 0; i < depth; ++i)
+        s += "</array>";
+    return s + "</plist>";
+}
+
+TEST(PlistReaderTest, AMillionLevelsAreRefusedWhateverHidesTheirClosingTags) {
+    struct Case {
+        const char* what;
+        std::string open, hidden;
+    } cases[] = {
+        {"nothing", "<array>", ""},
+        {"a comment", "<array>", "<!--</array>-->"},
+        {"a processing instruction", "<array>", "<?x </array>?>"},
+        {"CDATA in a string", "<array>", "<string><![CDATA[</array>]]></string>"},
+        {"an attribute value", "<array a=\"</array>\">", ""},
+    };
+    for (const auto& c : cases) {
+        std::string text = millionLevelsHiding(c.open, c.hidden);
+        std::string reason;
+        EXPECT_FALSE(precheckXmlPlist(text, PlistReader::kMaxDepth, reason))
+            << c.what << ": refused before the parser builds anything";
+        Value v = PlistReader::readBytes(bytesOf(text), &reason);
+        EXPECT_TRUE(v.isNull()) << c.what;
+        EXPECT_NE(reason.find("nesting deeper than"), std::string::npos) << c.what << ": " << reason;
+    }
+    // What those constructs hold is no level when the nesting is within bounds.
+    std::string shallow = "<plist><array><!-- <array><array> --><?x <dict> ?>"
+                          "<string><![CDATA[<array>]]></string><dict a=\"<array>\"/></array></plist>";
+    Value v = PlistReader::readBytes(bytesOf(shallow));
+    ASSERT_TRUE(v.isArray());
+    EXPECT_EQ(v.asArray().size(), 2u);
+}
+
+TEST(PlistReaderTest, InputBeyondTheSizeCapIsRefusedUnread) {
+    std::string big = "<plist><string>" + std::string(PlistReader::kMaxBytes, 'x') + "</string></plist>";
+    std::string reason;
+    EXPECT_TRUE(PlistReader::readBytes(bytesOf(big), &reason).isNull());
+    EXPECT_NE(reason.find("MiB"), std::string::npos) << reason;
+}
+
+// The library's own free descends once per level; a million levels built in
+// memory must go without overflowing the stack.
+TEST(PlistTreeTest, AMillionLevelsAreFreedWithoutRecursion) {
+    plist_t root = plist_new_array();
+    plist_t inner = root;
+    for (int i = 0; i < 1000000; ++i) {
+        plist_t next = i % 2 ? plist_new_array() : plist_new_dict();
+        if (plist_get_node_type(inner) == PLIST_ARRAY) {
+            plist_array_append_item(inner, plist_new_string("beside"));
+            plist_array_append_item(inner, next);
+        } else {
+            plist_dict_set_item(inner, "next", next);
+            plist_dict_set_item(inner, "beside", plist_new_uint(7));
+        }
+        inner = next;
+    }
+    freePlistTree(root);
+    // Wide trees go as well (and in linear time).
+    plist_t wide = plist_new_dict();
+    for (int i = 0; i < 20000; ++i) {
+        plist_t row = plist_new_array();
+        plist_array_append_item(row, plist_new_bool(1));
+        plist_dict_set_item(wide, ("k" + std::to_string(i)).c_str(), row);
+    }
+    freePlistTree(wide);
+    freePlistTree(nullptr);
 }
 
 TEST(PlistReaderTest, SingleByteTextInABinaryPlistReadsAsLatin1AndWritesBack) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "platform/base/Log.h"
@@ -14,6 +18,17 @@ namespace platform {
 namespace {
 
 using platform::testing::TempFolder;
+
+// A million nested arrays whose closing tags a comment seems to match level by
+// level: the parser reads past the comments and would build the whole depth.
+std::string millionLevels() {
+    std::string s = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    for (int i = 0; i < 1000000; ++i)
+        s += "<array><!--</array>-->";
+    for (int i = 0; i < 1000000; ++i)
+        s += "</array>";
+    return s + "</plist>";
+}
 
 class UserDefaultTest : public ::testing::Test {
 protected:
@@ -109,14 +124,15 @@ TEST_F(UserDefaultTest, ValuesOfAnotherTypeReadAsTheirText) {
 TEST_F(UserDefaultTest, ACrashBetweenWriteAndRenameKeepsThePreviousValues) {
     ud->setIntegerForKey("isBGMusicMute", 1);
     ud->setBoolForKey("isFirstPlay", false);
-    ASSERT_TRUE(ud->flush());
+    ASSERT_TRUE(ud->flushAndWait());
 
     ud->setIntegerForKey("isBGMusicMute", 0);
     ud->setStringForKey("newKey", "new");
     FileUtils::getInstance()->setBeforeRenameHookForTests([](const std::string&) { return false; });
     {
         ScopedLogCapture log;
-        EXPECT_FALSE(ud->flush());
+        EXPECT_TRUE(ud->flush()) << "queued: the disk is the writer's business";
+        EXPECT_FALSE(ud->flushAndWait());
         EXPECT_GE(log->count(), 1u);
     }
     FileUtils::getInstance()->setBeforeRenameHookForTests(nullptr);
@@ -149,6 +165,7 @@ TEST_F(UserDefaultTest, ACorruptFileIsReportedOnceKeptAsideAndTreatedAsEmpty) {
         {"array root", "<plist version=\"1.0\"><array><integer>1</integer></array></plist>"},
         {"binary array root", std::string(binaryArray.begin(), binaryArray.end())},
         {"empty file", ""},
+        {"a million nested arrays", millionLevels()},
     };
     for (const auto& c : cases) {
         TempFolder caseDir;
@@ -186,8 +203,74 @@ TEST_F(UserDefaultTest, AFlushThatCannotWriteKeepsTheOldFileAndSaysSo) {
     path = dir / "no/such/folder/UserDefault.plist";
     restart()->setIntegerForKey("k", 2);
     ScopedLogCapture log;
-    EXPECT_FALSE(ud->flush());
+    ud->flush();
+    EXPECT_FALSE(ud->flushAndWait());
     EXPECT_GE(log->count(), 1u);
+    EXPECT_TRUE(ud->flushAndWait()) << "a failure is reported once";
+}
+
+// A file that exists but cannot be opened for a while (a full descriptor table,
+// an I/O error) is not an empty store: nothing is written over it, and what was
+// set meanwhile joins what it holds once it can be read again.
+TEST_F(UserDefaultTest, AFileThatCannotBeReadForAMomentIsNeverWrittenOver) {
+    ud->setIntegerForKey("isEffectMute", 1);
+    ud->setBoolForKey("_firstRun", false);
+    ud->setStringForKey("playerSurveyAge", "yes");
+    ud->setIntegerForKey("goesAway", 3);
+    ASSERT_TRUE(ud->flushAndWait());
+    const std::string before = TempFolder::read(path);
+
+    for (int failure : {EMFILE, EIO, EACCES}) {
+        SCOPED_TRACE(std::strerror(failure));
+        restart();
+        FileUtils::getInstance()->setOpenHookForTests(
+            [this, failure](const std::string& opened) { return opened == path ? failure : 0; });
+        ScopedLogCapture log;
+        EXPECT_EQ(ud->getIntegerForKey("isEffectMute", 0), 0) << "unread: the default";
+        EXPECT_GE(log->count(), 1u) << "the failed read is reported";
+        ud->setBoolForKey("isBGMusicMute", true);
+        ud->deleteValueForKey("goesAway");
+        EXPECT_FALSE(ud->flush());
+        EXPECT_FALSE(ud->flushAndWait());
+        EXPECT_EQ(TempFolder::read(path), before) << "the file is untouched";
+
+        FileUtils::getInstance()->setOpenHookForTests(nullptr);
+        EXPECT_TRUE(ud->flushAndWait()) << "the read is tried again before the write";
+        restart();
+        EXPECT_EQ(ud->getIntegerForKey("isEffectMute", 0), 1);
+        EXPECT_FALSE(ud->getBoolForKey("_firstRun", true));
+        EXPECT_EQ(ud->getStringForKey("playerSurveyAge"), "yes");
+        EXPECT_TRUE(ud->getBoolForKey("isBGMusicMute")) << "what was set meanwhile is kept";
+        EXPECT_FALSE(ud->hasKey("goesAway")) << "and what was deleted meanwhile stays deleted";
+        ud->setIntegerForKey("goesAway", 3);
+        ud->deleteValueForKey("isBGMusicMute");
+        ASSERT_TRUE(ud->flushAndWait());
+    }
+}
+
+TEST_F(UserDefaultTest, FlushReturnsBeforeTheDiskAndTheLastWriteWins) {
+    std::atomic<int> renames{0};
+    FileUtils::getInstance()->setBeforeRenameHookForTests([&](const std::string&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ++renames;
+        return true;
+    });
+    for (int i = 0; i <= 50; ++i) {
+        ud->setIntegerForKey("counter", i);
+        ASSERT_TRUE(ud->flush());
+    }
+    EXPECT_LT(renames.load(), 50) << "writes asked for while one is on its way are folded into one";
+    ASSERT_TRUE(ud->flushAndWait());
+    FileUtils::getInstance()->setBeforeRenameHookForTests(nullptr);
+    EXPECT_EQ(restart()->getIntegerForKey("counter"), 50);
+}
+
+TEST_F(UserDefaultTest, FlushAndWaitWritesOnlyWhatChanged) {
+    ASSERT_TRUE(ud->flushAndWait());
+    EXPECT_FALSE(FileUtils::getInstance()->isFileExist(path)) << "nothing set, nothing written";
+    ud->setBoolForKey("a", true);
+    ASSERT_TRUE(ud->flushAndWait());
+    EXPECT_TRUE(restart()->getBoolForKey("a"));
 }
 
 TEST_F(UserDefaultTest, DefaultFileLivesInTheWritableFolder) {
@@ -195,7 +278,7 @@ TEST_F(UserDefaultTest, DefaultFileLivesInTheWritableFolder) {
     UserDefault::resetForTests();
     EXPECT_EQ(UserDefault::getInstance()->getFilePath(), dir / "writable/UserDefault.plist");
     UserDefault::getInstance()->setBoolForKey("isFirstRunAfterInstall", false);
-    ASSERT_TRUE(UserDefault::getInstance()->flush());
+    ASSERT_TRUE(UserDefault::getInstance()->flushAndWait());
     EXPECT_TRUE(FileUtils::getInstance()->isFileExist(dir / "writable/UserDefault.plist"));
 }
 

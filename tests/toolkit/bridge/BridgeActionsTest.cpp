@@ -140,6 +140,7 @@ TEST_F(BridgeTest, AdsSizeIsReadFromBracesInPixels) {
         float w, h;
     } cases[] = {
         {"{640,100}", 320, 50}, {"{1,1}", 0.5f, 0.5f}, {"640,100", 0, 0}, {"{640,100", 0, 0}, {"", 0, 0},
+        {"{ 640, 100}", 320, 50}, {"{640,99999999999}", 0, 0}, {"{4294967936,100}", 0, 0}, {"{,100}", 0, 0},
     };
     for (const auto& c : cases) {
         host_.setAnswer(102, c.answer);

@@ -264,6 +264,17 @@ TEST_F(AlbumTest, WithoutAnAlbumNameTheStampAloneNamesThePicture) {
     EXPECT_EQ(host_.callsOf(17)[0].argument, path);
 }
 
+TEST_F(AlbumTest, AnAlbumNameCannotLeadOutOfTheAlbumFolder) {
+    REQUIRE_CAPTURE_GL();
+    ASSERT_NE(QZUtils::captureScreen(capturetest::markedScene(), false), nullptr);
+    ASSERT_TRUE(QZUtils::saveLastScreenShotToSystemAlbum("../../outside/", false, false));
+    const std::string name = ".._.._outside_" + QZUtils::getSystemYMDHMS() + ".png";
+    EXPECT_EQ(folderNames(albumDir_), std::vector<std::string>{name});
+    ASSERT_EQ(host_.callsOf(5).size(), 1u);
+    EXPECT_EQ(host_.callsOf(5)[0].argument, "../../outside/") << "the host is asked with the name it was given";
+    EXPECT_EQ(host_.callsOf(17)[0].argument, albumDir_ + "/" + name);
+}
+
 struct AlbumFailure {
     const char* name;
     bool capture;
