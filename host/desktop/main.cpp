@@ -23,6 +23,7 @@
 #include "platform/render/GLView.h"
 #include "platform/render/RenderHost.h"
 #include "platform/render/nodes/DemoScene.h"
+#include "platform/runtime/AppLifecycle.h"
 #include "platform/runtime/Director.h"
 #include "platform/runtime/KeypadDispatcher.h"
 #include "platform/runtime/TouchDispatcher.h"
@@ -131,6 +132,15 @@ std::vector<std::string> play(const Script& script, long frame, desktop::Desktop
             case ScriptCommand::Kind::Screenshot:
                 screenshots.push_back(c->text);
                 break;
+            case ScriptCommand::Kind::Background:
+                AppLifecycle::enterBackground();
+                break;
+            case ScriptCommand::Kind::Foreground:
+                AppLifecycle::enterForeground();
+                break;
+            case ScriptCommand::Kind::Clock:
+                Clock::advanceMillis(c->millis);
+                break;
             default:
                 touch(*c, view);
                 break;
@@ -162,6 +172,8 @@ int runHeadless(const Options& options) {
         std::vector<std::string> screenshots = play(script, f, host, view);
         host.deliverAnswers();
         Clock::advanceMicros(kStepMicros);
+        // Away in the background the game runs no frames, as on a phone; time goes on.
+        if (!director->isAnimating()) continue;
         director->stepFrame(dt);
         if (render) render->present();
         for (const std::string& path : screenshots)
