@@ -172,10 +172,12 @@ int runHeadless(const Options& options) {
         std::vector<std::string> screenshots = play(script, f, host, view);
         host.deliverAnswers();
         Clock::advanceMicros(kStepMicros);
-        // Away in the background the game runs no frames, as on a phone; time goes on.
-        if (!director->isAnimating()) continue;
-        director->stepFrame(dt);
-        if (render) render->present();
+        // Away in the background the game runs no frames, as on a phone; time goes on
+        // (a screenshot then shows the last frame drawn).
+        if (director->isAnimating()) {
+            director->stepFrame(dt);
+            if (render) render->present();
+        }
         for (const std::string& path : screenshots)
             if (!render || !render->saveScreenshot(path)) status = 1;
     }
