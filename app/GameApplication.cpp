@@ -4,9 +4,11 @@
 #include "app/Splash.h"
 #include "game/Common.h"
 #include "game/Welcome.h"
+#include "layout/QZLayerJsonPreload.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/data/UserDefault.h"
 #include "platform/render/GLView.h"
+#include "platform/runtime/AppLifecycle.h"
 #include "platform/runtime/Director.h"
 #include "platform/runtime/Scheduler.h"
 #include "platform/scene/Scene.h"
@@ -14,7 +16,16 @@
 
 namespace {
 GameApplication* s_application = nullptr;
+
+// Whoever notices the app leaving or coming back (the phone's activity, the desktop
+// window, a headless script) reaches the one application through these.
+void toBackground() {
+    if (s_application) s_application->applicationDidEnterBackground();
 }
+void toForeground() {
+    if (s_application) s_application->applicationWillEnterForeground();
+}
+}  // namespace
 
 GameApplication* GameApplication::create(platform::GLView* view) {
     if (!s_application) s_application = new GameApplication(view);
@@ -32,12 +43,16 @@ void GameApplication::destroyInstance() {
 
 GameApplication::GameApplication(platform::GLView* view) {
     platform::assignRetained(view_, view);
+    platform::AppLifecycle::setHandlers(&toBackground, &toForeground);
 }
 
 GameApplication::~GameApplication() {
+    platform::AppLifecycle::setHandlers(nullptr, nullptr);
     // Sound stops before anything it plays from goes away.
     platform::Director::getInstance()->runAudioShutdownHook();
     platform::AudioEngine::endShared();
+    // The worker stops before the caches it fills go.
+    QZLayerJsonPreload::destroyInstance();
     // The timer dies with this object: the scheduler must not keep it.
     platform::Director::getInstance()->getScheduler()->unscheduleAllForTarget(&sessionTimer_);
     platform::releaseAndNull(view_);
@@ -61,6 +76,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     }
     TO_SCALE_WIDTH = director->getVisibleSize().width / kDesignWidth;
     director->setAnimationInterval(1.0 / 60);
+    // Layouts and skeletons are read on the preloader's worker from here on, not on
+    // the rendering thread.
+    QZLayerJsonPreload::getInstance();
     // The splash hands over to the title scene unless something else was installed first.
     if (!Splash::getNextSceneFactory()) Splash::setNextSceneFactory(&Welcome::scene);
     if (platform::Scene* splash = Splash::scene())

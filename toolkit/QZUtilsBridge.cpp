@@ -149,6 +149,9 @@ void QZUtilsTimer::onTimer(float) {
 }
 
 void qzResetBridgeState() {
+    // As in a new process: no receiver until start(), nothing handed over yet.
+    platform::HostReceiver::install(nullptr, nullptr);
+    platform::HostReceiver::discardPostedForTests();
     pending() = PendingCallback();
     if (s_deliveryTimer) {
         platform::Director::getInstance()->getScheduler()->unscheduleAllForTarget(s_deliveryTimer);

@@ -24,6 +24,7 @@
 #include "platform/render/GLView.h"
 #include "platform/render/RenderHost.h"
 #include "platform/render/nodes/DemoScene.h"
+#include "platform/runtime/AppLifecycle.h"
 #include "platform/runtime/Director.h"
 #include "platform/runtime/KeypadDispatcher.h"
 #include "platform/runtime/TouchDispatcher.h"
@@ -133,6 +134,15 @@ std::vector<std::string> play(const Script& script, long frame, desktop::Desktop
             case ScriptCommand::Kind::Screenshot:
                 screenshots.push_back(c->text);
                 break;
+            case ScriptCommand::Kind::Background:
+                AppLifecycle::enterBackground();
+                break;
+            case ScriptCommand::Kind::Foreground:
+                AppLifecycle::enterForeground();
+                break;
+            case ScriptCommand::Kind::Clock:
+                Clock::advanceMillis(c->millis);
+                break;
             default:
                 touch(*c, view);
                 break;
@@ -167,8 +177,12 @@ int runHeadless(const Options& options) {
         std::vector<std::string> screenshots = play(script, f, host, view);
         host.deliverAnswers();
         Clock::advanceMicros(kStepMicros);
-        director->stepFrame(dt);
-        if (render) render->present();
+        // Away in the background the game runs no frames, as on a phone; time goes on
+        // (a screenshot then shows the last frame drawn).
+        if (director->isAnimating()) {
+            director->stepFrame(dt);
+            if (render) render->present();
+        }
         for (const std::string& path : screenshots)
             if (!render || !render->saveScreenshot(path)) status = 1;
         if (series.wants(f + 1)) {

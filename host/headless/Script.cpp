@@ -10,6 +10,8 @@
 namespace velmora_host {
 
 namespace {
+constexpr long kYearMillis = 366L * 24 * 3600 * 1000;
+
 bool readLong(const std::string& word, long* out) {
     if (word.empty()) return false;
     errno = 0;
@@ -114,6 +116,21 @@ bool Script::parse(const std::string& text) {
                 continue;
             }
             c.text = words[2];
+        } else if (verb == "background" || verb == "foreground") {
+            c.kind = verb == "background" ? Kind::Background : Kind::Foreground;
+            if (words.size() != 2) {
+                bad(verb + " takes nothing");
+                continue;
+            }
+        } else if (verb == "clock") {
+            c.kind = Kind::Clock;
+            long ms = 0;
+            // A year either way is plenty, and keeps the sum in the clock's range.
+            if (words.size() != 3 || !readLong(words[2], &ms) || ms < -kYearMillis || ms > kYearMillis) {
+                bad("clock wants MS (within a year)");
+                continue;
+            }
+            c.millis = ms;
         } else {
             bad("unknown command '" + verb + "'");
             continue;

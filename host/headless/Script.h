@@ -5,20 +5,26 @@
 //   40 answer TAG ACTION VALUE…     the host answers (VALUE: the rest of the line, trimmed)
 //   40 reply ACTION VALUE…          the host's next question of ACTION gets VALUE
 //   90 screenshot PATH              the frame as PNG, once it is drawn
+//   100 background | 400 foreground  the app leaves (as a phone's pause or a minimised
+//                                    window) and comes back; away, frames and the clock
+//                                    go on but the game runs and draws nothing
+//   101 clock MS                     the clock jumps MS milliseconds (negative: set back)
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace velmora_host {
 
 struct ScriptCommand {
-    enum class Kind { Down, Move, Up, Cancel, Key, Answer, Reply, Screenshot };
+    enum class Kind { Down, Move, Up, Cancel, Key, Answer, Reply, Screenshot, Background, Foreground, Clock };
     long frame = 0;
     Kind kind = Kind::Down;
     int id = 0;      // finger id (touches), tag (answer)
     int action = 0;  // answer, reply
     float x = 0, y = 0;
+    int64_t millis = 0;  // clock
     std::string text;  // key name, answer/reply value, screenshot path
 };
 

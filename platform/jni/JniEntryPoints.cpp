@@ -17,8 +17,9 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 JNIEXPORT void JNICALL Java_qz_utils_QZUtils_cppcallback(JNIEnv* env, jclass, jint tag, jstring value,
                                                          jint action) {
+    // The host answers from its own thread: the game hears it on the next frame.
     std::string text = platform::JniHelper::jstringToString(env, value);
-    platform::HostReceiver::deliverCallback(static_cast<int>(tag), text, static_cast<int>(action));
+    platform::HostReceiver::post(static_cast<int>(tag), text, static_cast<int>(action));
 }
 
 JNIEXPORT jstring JNICALL Java_qz_utils_QZUtils_javaActionRetString(JNIEnv* env, jclass, jint action) {

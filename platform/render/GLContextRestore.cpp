@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/render/GLRenderer.h"
 #include "platform/render/GLStateCache.h"
 #include "platform/render/ShaderCache.h"
 #include "platform/render/TextureCache.h"
@@ -31,6 +32,7 @@ void restoreGLResources() {
     }
     gl::invalidateStateCache();
     ShaderCache::getInstance()->reloadDefaultPrograms();
+    if (GLRenderer* renderer = GLRenderer::current()) renderer->contextRecreated();
     size_t textures = TextureCache::getInstance()->reloadAllTextures();
     // The defaults every frame starts from: premultiplied blending, no depth test.
     glDisable(GL_DEPTH_TEST);

@@ -64,6 +64,12 @@ unsigned GLProgram::compile(unsigned type, const std::string& source) {
     return shader;
 }
 
+void GLProgram::abandonNames() {
+    program_ = vertexShader_ = fragmentShader_ = 0;
+    linked_ = false;
+    log_.clear();
+}
+
 bool GLProgram::initWithSources(const std::string& vertexSource, const std::string& fragmentSource) {
     if (!gl::hasCurrentContext()) {
         PLATFORM_LOG_ERROR("GLProgram: no GL context to build a program in");

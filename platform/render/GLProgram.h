@@ -40,6 +40,9 @@ public:
     void setUniformLocationWithMatrix4fv(int location, const float* matrix16);
 
     unsigned getProgram() const { return program_; }
+    // The context that owned the names is gone: they are dropped without a GL call
+    // (the new context may already use the same numbers). initWithSources again next.
+    void abandonNames();
     const std::string& getLog() const { return log_; }  // compile and link messages
 
     static std::string withDefaultPrecision(const std::string& fragmentSource);

@@ -69,6 +69,18 @@ GLRenderer::~GLRenderer() {
     releaseAndNull(view_);
 }
 
+void GLRenderer::contextRecreated() {
+    vertexBuffer_ = indexBuffer_ = 0;
+    indexQuads_ = 0;  // the indices are uploaded again on the next draw
+    pending_.clear();
+    pendingTexture_ = 0;
+    pendingProgram_ = nullptr;
+    if (gl::hasCurrentContext()) {
+        glGenBuffers(1, &vertexBuffer_);
+        glGenBuffers(1, &indexBuffer_);
+    }
+}
+
 GLRenderer* GLRenderer::current() {
     return s_current;
 }

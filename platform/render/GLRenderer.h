@@ -33,6 +33,9 @@ public:
     void makeCurrent();
     // The GL renderer behind a Renderer pointer, or null (no drawing).
     static GLRenderer* from(Renderer* renderer);
+    // A new context replaced a lost one: the buffers are made anew (the old names are
+    // dropped, not deleted) and nothing queued for the old context is drawn.
+    void contextRecreated();
 
     void beginFrame() override;
     void endFrame() override;
@@ -99,7 +102,7 @@ private:
     unsigned pendingTexture_ = 0;
     GLProgram* pendingProgram_ = nullptr;
     BlendFunc pendingBlend_;
-    unsigned vertexBuffer_ = 0;
+    unsigned vertexBuffer_ = 0;  // remade by contextRecreated()
     unsigned indexBuffer_ = 0;
     size_t indexQuads_ = 0;
     unsigned drawCalls_ = 0;

@@ -9,6 +9,7 @@
 #include "platform/render/GLStateCache.h"
 #include "platform/render/Image.h"
 #include "platform/runtime/Accelerometer.h"
+#include "platform/runtime/AppLifecycle.h"
 #include "platform/runtime/Director.h"
 #include "platform/runtime/KeypadDispatcher.h"
 #include "platform/runtime/TouchDispatcher.h"
@@ -165,6 +166,12 @@ void SDLWindowView::handleEvent(const void* raw) {
                 if (TouchDispatcher* t = Director::getInstance()->getTouchDispatcher()) t->cancelAllTouches();
                 mouseDown_ = mirroredDown_ = false;
             }
+            // A minimised or unfocused window is an app in the background, as a phone's
+            // paused activity: one absence however many of these arrive.
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                AppLifecycle::enterBackground();
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                AppLifecycle::enterForeground();
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_)

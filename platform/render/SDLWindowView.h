@@ -2,7 +2,8 @@
 // turns the window's input into the director's: the mouse is one finger (with
 // Ctrl or Alt held a second, mirrored finger joins for pinch and twist), touch
 // screens pass through, Escape/Backspace is the back key, F1 the menu key, the
-// arrow keys tilt the accelerometer; closing the window ends the director.
+// arrow keys tilt the accelerometer; closing the window ends the director;
+// minimised or unfocused, the app is in the background until restored or focused.
 #pragma once
 
 #include <map>
@@ -30,6 +31,7 @@ public:
     void setScissorInPoints(float x, float y, float w, float h) override;
 
     bool isCloseRequested() const { return closeRequested_; }
+    uint32_t getWindowId() const { return windowId_; }
     // The last drawn frame (before swapBuffers) as a new image, first row at the top.
     Image* readFrame();
 

@@ -71,7 +71,7 @@ ShaderCache::~ShaderCache() {
         entry.second->release();
 }
 
-GLProgram* ShaderCache::buildDefault(const std::string& key) {
+bool ShaderCache::buildDefaultInto(GLProgram* program, const std::string& key) {
     const char* fragment = nullptr;
     if (key == kPositionTextureColor)
         fragment = kTextureColorFragment;
@@ -79,14 +79,19 @@ GLProgram* ShaderCache::buildDefault(const std::string& key) {
         fragment = kColorFragment;
     else if (key == kPositionTextureAlphaTest)
         fragment = kAlphaTestFragment;
-    if (!fragment) return nullptr;
+    if (!fragment) return false;
+    if (!program->initWithSources(kVertex, fragment) || !program->link()) return false;
+    if (key == kPositionTextureAlphaTest)
+        program->setUniformLocationWith1f(program->getUniformLocation("u_alphaValue"), 0.0f);
+    return true;
+}
+
+GLProgram* ShaderCache::buildDefault(const std::string& key) {
     GLProgram* program = new GLProgram();
-    if (!program->initWithSources(kVertex, fragment) || !program->link()) {
+    if (!buildDefaultInto(program, key)) {
         program->release();
         return nullptr;
     }
-    if (key == kPositionTextureAlphaTest)
-        program->setUniformLocationWith1f(program->getUniformLocation("u_alphaValue"), 0.0f);
     return program;
 }
 
@@ -112,13 +117,16 @@ void ShaderCache::addProgram(GLProgram* program, const std::string& key) {
 }
 
 void ShaderCache::reloadDefaultPrograms() {
+    // Sprites keep the program objects they were given, so each is rebuilt in place;
+    // the old names died with the old context and may already be taken in the new one.
     for (const char* key : {kPositionTextureColor, kPositionColor, kPositionTextureAlphaTest}) {
         auto it = programs_.find(key);
-        if (it != programs_.end()) {
-            it->second->release();
-            programs_.erase(it);
+        if (it == programs_.end()) {
+            getProgram(key);
+            continue;
         }
-        getProgram(key);
+        it->second->abandonNames();
+        if (!buildDefaultInto(it->second, key)) PLATFORM_LOG_ERROR("ShaderCache: '%s' not rebuilt", key);
     }
 }
 

@@ -32,6 +32,7 @@ private:
     ShaderCache() = default;
     ~ShaderCache();
     GLProgram* buildDefault(const std::string& key);
+    static bool buildDefaultInto(GLProgram* program, const std::string& key);
 
     std::map<std::string, GLProgram*> programs_;
 };

@@ -1,5 +1,6 @@
 #include "platform/runtime/Director.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/action/ActionManager.h"
@@ -9,6 +10,7 @@
 #include "platform/render/GLView.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Accelerometer.h"
+#include "platform/runtime/AppLifecycle.h"
 #include "platform/runtime/KeypadDispatcher.h"
 #include "platform/runtime/NotificationCenter.h"
 #include "platform/runtime/Scheduler.h"
@@ -49,6 +51,7 @@ void Director::resetForTests() {
     d->lastFrameDrawCalls_ = 0;
     d->lastFrameMicros_ = -1;
     d->audioShutdownHook_ = nullptr;
+    AppLifecycle::resetForTests();
     AutoreleasePool::current().drain();
 }
 
@@ -209,6 +212,8 @@ void Director::stepFrame(float dt) {
     deltaTime_ = dt;
 
     if (nextScene_) setNextScene();
+    for (size_t i = 0; i < frameStartHooks_.size(); ++i)
+        frameStartHooks_[i]();
     if (!paused_) {
         actionManager_->update(dt);
         scheduler_->update(dt);
@@ -233,6 +238,11 @@ void Director::mainLoop() {
         dt = static_cast<float>((now - lastFrameMicros_) / 1e6);
     lastFrameMicros_ = now;
     stepFrame(dt);
+}
+
+void Director::addFrameStartHook(FrameStartHook hook) {
+    if (hook && std::find(frameStartHooks_.begin(), frameStartHooks_.end(), hook) == frameStartHooks_.end())
+        frameStartHooks_.push_back(hook);
 }
 
 void Director::runAudioShutdownHook() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/base/Geometry.h"
 
@@ -77,6 +78,12 @@ public:
     void setAudioShutdownHook(std::function<void()> hook) { audioShutdownHook_ = std::move(hook); }
     void runAudioShutdownHook();
 
+    // Work handed over from other threads is taken in at the start of every frame
+    // (paused or not), before actions and scheduled work run. Program wiring, so the
+    // hooks outlive resetForTests; adding the same hook twice keeps one.
+    using FrameStartHook = void (*)();
+    void addFrameStartHook(FrameStartHook hook);
+
 private:
     Director();
     ~Director();
@@ -107,6 +114,7 @@ private:
     std::unique_ptr<KeypadDispatcher> keypadDispatcher_;
     std::unique_ptr<Accelerometer> accelerometer_;
     std::function<void()> audioShutdownHook_;
+    std::vector<FrameStartHook> frameStartHooks_;
 };
 
 }  // namespace platform

@@ -86,9 +86,11 @@ TEST_F(JniGameBridge, TexturePurgeAndNotificationsWhileAReplyWaits) {
     hostAnswers(15, "", 0);
     hostAnswers(0, "evt,42", 56);
     hostAnswers(0, ",42", 56);
+    EXPECT_NE(platform::TextureCache::getInstance()->textureForKey("spare"), nullptr)
+        << "the purge waits for the rendering thread's next frame";
+    frame();
     EXPECT_EQ(platform::TextureCache::getInstance()->textureForKey("spare"), nullptr);
     EXPECT_EQ(listener.notes, (std::vector<std::string>{"42"}));
-    frame();
     ASSERT_EQ(listener.answers.size(), 1u);
     EXPECT_EQ(listener.answers[0].second, "Yes");
     platform::NotificationCenter::getInstance()->removeAllObservers(&listener);

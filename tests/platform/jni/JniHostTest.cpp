@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "JvmFixture.h"
-#include "platform/base/Log.h"
 #include "platform/host/HostChannel.h"
 #include "platform/host/HostReceiver.h"
 #include "platform/jni/JniHelper.h"
+#include "platform/runtime/Director.h"
 
 using platform::HostChannel;
 using platform::HostReceiver;
@@ -27,6 +27,8 @@ void recordAnswer(int tag, const std::string& value, int action) {
 std::string answerString(int action) {
     return "lib:" + std::to_string(action);
 }
+
+void nextFrame() { platform::Director::getInstance()->stepFrame(1.0f / 60); }
 
 void hostAnswers(int tag, const std::string& value, int action) {
     JNIEnv* e = jvmtest::env();
@@ -80,24 +82,40 @@ TEST(JniBridge, AnyBytesCrossWithoutHarm) {
     EXPECT_EQ(received[2].size(), 7u + huge.size());
 }
 
-TEST(JniBridge, HostAnswersReachTheInstalledReceiver) {
+TEST(JniBridge, HostAnswersReachTheInstalledReceiverOnTheNextFrame) {
     answers.clear();
     HostReceiver::install(recordAnswer, answerString);
     hostAnswers(7, "Yes", 3);
     hostAnswers(15, "", 0);
     hostAnswers(-1, "evt,42", 56);
+    EXPECT_TRUE(answers.empty()) << "handed over, not handled on the host's call";
+    nextFrame();
     ASSERT_EQ(answers.size(), 3u);
     EXPECT_EQ(answers[0].tag, 7);
     EXPECT_EQ(answers[0].value, "Yes");
     EXPECT_EQ(answers[0].action, 3);
+    EXPECT_EQ(answers[1].tag, 15);
     EXPECT_EQ(answers[2].value, "evt,42");
     EXPECT_EQ(answers[2].action, 56);
     EXPECT_EQ(jvmtest::callStaticString("askLibrary", "(I)Ljava/lang/String;", 18), "lib:18");
     HostReceiver::install(nullptr, nullptr);
     EXPECT_EQ(jvmtest::callStaticString("askLibrary", "(I)Ljava/lang/String;", 18), "");
-    platform::ScopedLogCapture capture;
-    hostAnswers(1, "dropped", 3);  // no receiver: logged, nothing else
-    EXPECT_TRUE(capture.sink().contains("no receiver"));
+}
+
+TEST(JniBridge, AnswersBeforeAnyReceiverWaitForIt) {
+    answers.clear();
+    HostReceiver::install(nullptr, nullptr);
+    hostAnswers(1, "early", 3);
+    hostAnswers(2, "earlier still waiting", 30);
+    nextFrame();
+    EXPECT_EQ(HostReceiver::postedCount(), 2u) << "kept, not dropped";
+    HostReceiver::install(recordAnswer, answerString);
+    nextFrame();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].value, "early");
+    EXPECT_EQ(answers[1].action, 30);
+    EXPECT_EQ(HostReceiver::postedCount(), 0u);
+    HostReceiver::install(nullptr, nullptr);
 }
 
 TEST(JniBridge, CallsFromAnotherThreadAttachIt) {

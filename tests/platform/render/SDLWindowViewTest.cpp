@@ -11,6 +11,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/SDLWindowView.h"
 #include "platform/runtime/Accelerometer.h"
+#include "platform/runtime/AppLifecycle.h"
 #include "platform/runtime/Director.h"
 #include "platform/runtime/KeypadDispatcher.h"
 #include "platform/runtime/TouchDispatcher.h"
@@ -134,4 +135,32 @@ TEST_F(SDLWindowViewTest, ClosingTheWindowEndsTheRun) {
     EXPECT_TRUE(view_->isCloseRequested());
     Director::getInstance()->stepFrame(1.0f / 60);
     EXPECT_TRUE(Director::getInstance()->isEnded());
+}
+
+namespace {
+int s_toBackground = 0, s_toForeground = 0;
+}  // namespace
+
+TEST_F(SDLWindowViewTest, MinimisedOrUnfocusedIsOneAbsence) {
+    s_toBackground = s_toForeground = 0;
+    AppLifecycle::setHandlers([] { ++s_toBackground; }, [] { ++s_toForeground; });
+    auto window = [this](Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = view_->getWindowId();
+        e.window.event = event;
+        view_->handleEvent(&e);
+    };
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    window(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_EQ(s_toBackground, 1);
+    EXPECT_TRUE(AppLifecycle::isInBackground());
+    window(SDL_WINDOWEVENT_RESTORED);
+    window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(s_toForeground, 1);
+    window(SDL_WINDOWEVENT_FOCUS_LOST);  // a second absence
+    window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(s_toBackground, 2);
+    EXPECT_EQ(s_toForeground, 2);
+    AppLifecycle::resetForTests();
 }

@@ -57,6 +57,27 @@ public class QZUtils {
         cppcallback(tag, value, action);
     }
 
+    // A host thread of its own answering `count` times, as a UI thread would: even
+    // numbers are notifications "note,i" (action 56), odd ones replies with tag i.
+    private static Thread answering;
+
+    public static void startAnswering(final int count, final int replyAction) {
+        answering = new Thread(() -> {
+            for (int i = 0; i < count; ++i) {
+                if (i % 2 == 0)
+                    cppcallback(0, "note," + i, 56);
+                else
+                    cppcallback(i, "reply " + i, replyAction);
+            }
+        }, "host-ui");
+        answering.start();
+    }
+
+    public static void awaitAnswering() throws InterruptedException {
+        if (answering != null) answering.join();
+        answering = null;
+    }
+
     public static String askLibrary(int action) {
         return javaActionRetString(action);
     }
