@@ -250,8 +250,8 @@ public:
             }
             if (painted.active() && paintedLeft <= paintedRight) painted.mark(paintedLeft, paintedRight, y);
 
-            // The seeds found next search two rows on, a page or more away: ask for those
-            // rows now, so the wait for memory overlaps this pass's work.
+            // The passes that follow search rows further on, a page or more away: ask for
+            // them now, so the wait for memory overlaps the work in between.
             for (const int far : {y - 3, y + 3}) {
                 if (far < 0 || far >= h_ || xLeft > xRight) continue;
                 __builtin_prefetch(at(xLeft, far));
