@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,104 @@ void (*s_free)(void*) = std::free;
 // thread, so each thread keeps its own error position.
 thread_local const char* t_error = nullptr;
 
-Json* newNode() {
-    void* memory = _calloc(1, sizeof(Json));
-    return memory ? new (memory) Json() : nullptr;
+struct Block {  // a block of an arena; its bytes follow the header
+    Block* next;
+};
+constexpr size_t kBlockHeader = (sizeof(Block) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+
+// Every node and text of one document comes from its own arena: a chain of
+// blocks taken through the reader's allocator, freed together by Json_dispose.
+// Allocation is a pointer bump, so the allocator is no longer most of the cost.
+class Arena {
+public:
+    explicit Arena(size_t firstBlock) : nextSize_(firstBlock) {}
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+
+    void* allocate(size_t size) {
+        size = (size + kAlign - 1) & ~(kAlign - 1);
+        if (static_cast<size_t>(end_ - top_) < size && !grow(size)) return nullptr;
+        void* out = top_;
+        top_ += size;
+        return out;
+    }
+
+    // Hands the chain over (to the document head) so the arena's end frees nothing.
+    Block* release() {
+        Block* chain = blocks_;
+        blocks_ = nullptr;
+        top_ = end_ = nullptr;
+        return chain;
+    }
+    static void freeChain(Block* chain);
+
+    ~Arena() { freeChain(blocks_); }
+
+private:
+    static constexpr size_t kAlign = alignof(Json);  // nodes hold pointers; texts need no more
+    static constexpr size_t kMaxBlock = 8u << 20;
+
+    bool grow(size_t size);
+
+    Block* blocks_ = nullptr;
+    char* top_ = nullptr;
+    char* end_ = nullptr;
+    size_t nextSize_;
+};
+
+bool Arena::grow(size_t size) {
+    size_t bytes = nextSize_ > size ? nextSize_ : size;
+    if (bytes > SIZE_MAX - kBlockHeader) return false;
+    auto* block = static_cast<Block*>(_malloc(kBlockHeader + bytes));
+    if (!block) return false;
+    block->next = blocks_;
+    blocks_ = block;
+    top_ = reinterpret_cast<char*>(block) + kBlockHeader;
+    end_ = top_ + bytes;
+    if (nextSize_ < kMaxBlock) nextSize_ *= 2;
+    return true;
+}
+
+void Arena::freeChain(Block* chain) {
+    while (chain) {
+        Block* next = chain->next;
+        _free(chain);
+        chain = next;
+    }
+}
+
+// The root node of every document sits in a head that owns the arena's blocks;
+// the mark tells a root from any other node handed to Json_dispose.
+constexpr unsigned kDocumentMark = 0x5A524A44u;
+struct DocumentHead {
+    unsigned mark;
+    Block* blocks;
+    Json root;
+};
+
+DocumentHead* headOf(Json* root) {
+    return reinterpret_cast<DocumentHead*>(reinterpret_cast<char*>(root) - offsetof(DocumentHead, root));
+}
+
+// Writes the UTF-8 form of `code` at `out`; answers the byte after it. A "\\u"
+// escape (6 bytes, 12 for a pair) never decodes longer than it is written.
+char* putUtf8(char* out, unsigned code) {
+    if (code < 0x80) {
+        *out++ = static_cast<char>(code);
+    } else if (code < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (code >> 6));
+        *out++ = static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (code >> 12));
+        *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (code >> 18));
+        *out++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return out;
 }
 
 char* copyText(const char* begin, size_t length) {
@@ -37,53 +133,51 @@ char* copyText(const char* begin, size_t length) {
     return out;
 }
 
-void appendUtf8(std::string& out, unsigned code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
+bool isDigit(char c) {
+    return static_cast<unsigned>(c - '0') < 10u;
 }
+
+// Bytes that end the plain run of a string: the quote, the backslash and raw
+// control characters.
+struct StringStops {
+    bool stop[256];
+    constexpr StringStops() : stop() {
+        for (int c = 0; c < 0x20; ++c)
+            stop[c] = true;
+        stop[static_cast<unsigned char>('"')] = true;
+        stop[static_cast<unsigned char>('\\')] = true;
+    }
+};
+constexpr StringStops kStringStops;
 
 // A strict recursive-descent reader over [p, end). Nesting is bounded by
 // kJsonMaxDepth, so the stack stays small whatever the input.
 class Reader {
 public:
-    Reader(const char* begin, const char* end) : p_(begin), end_(end) {}
+    Reader(const char* begin, const char* end, Arena& arena) : p_(begin), end_(end), arena_(arena) {}
 
-    Json* readDocument() {
+    // The root inside its document head, or null (the arena still owns everything).
+    DocumentHead* readDocument() {
         if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;  // a UTF-8 byte-order mark
         skipSpace();
-        Json* root = newNode();
-        if (!root) return fail(p_);
-        if (!readValue(root, 0)) {
-            Json_dispose(root);
-            return nullptr;
-        }
+        void* memory = arena_.allocate(sizeof(DocumentHead));
+        if (!memory) return failHead(p_);
+        auto* head = new (memory) DocumentHead{kDocumentMark, nullptr, Json()};
+        if (!readValue(&head->root, 0)) return nullptr;
         skipSpace();
-        if (p_ != end_) {
-            Json_dispose(root);
-            return fail(p_);  // text after the value
-        }
-        return root;
+        if (p_ != end_) return failHead(p_);  // text after the value
+        return head;
     }
 
     const char* errorAt() const { return error_; }
 
 private:
-    Json* fail(const char* at) {
-        if (!error_) error_ = at;
+    DocumentHead* failHead(const char* at) {
+        fail(at);
         return nullptr;
+    }
+    void fail(const char* at) {
+        if (!error_) error_ = at;
     }
     bool failed(const char* at) {
         fail(at);
@@ -94,13 +188,17 @@ private:
         return nullptr;
     }
 
+    Json* newNode() {
+        void* memory = arena_.allocate(sizeof(Json));
+        return memory ? new (memory) Json() : nullptr;
+    }
+
     void skipSpace() {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r'))
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
             ++p_;
     }
 
-    bool literal(const char* word) {
-        const size_t n = std::strlen(word);
+    bool literal(const char* word, size_t n) {
         if (static_cast<size_t>(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return failed(p_);
         p_ += n;
         return true;
@@ -111,15 +209,15 @@ private:
         switch (*p_) {
             case 'n':
                 node->type = Json_NULL;
-                return literal("null");
+                return literal("null", 4);
             case 't':
                 node->type = Json_True;
                 node->valueInt = 1;
                 node->valueFloat = 1;
-                return literal("true");
+                return literal("true", 4);
             case 'f':
                 node->type = Json_False;
-                return literal("false");
+                return literal("false", 5);
             case '"': {
                 node->type = Json_String;
                 char* text = readString();
@@ -148,7 +246,6 @@ private:
         for (;;) {
             Json* child = newNode();
             if (!child) return failed(p_);
-            // Linked first, so the whole tree is freed however reading ends.
             if (last) {
                 last->next = child;
                 child->prev = last;
@@ -202,32 +299,52 @@ private:
         return value;
     }
 
-    // At the opening quote; answers a _malloc'ed copy with escapes resolved.
+    const char* plainRunEnd(const char* q) const {
+        while (q < end_ && !kStringStops.stop[static_cast<unsigned char>(*q)])
+            ++q;
+        return q;
+    }
+
+    // At the opening quote; answers an arena copy with escapes resolved.
     char* readString() {
         ++p_;
         const char* start = p_;
         // The common case: no escapes, copied in one piece.
-        while (p_ < end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20)
-            ++p_;
+        p_ = plainRunEnd(p_);
         if (p_ < end_ && *p_ == '"') {
-            char* out = copyText(start, static_cast<size_t>(p_ - start));
+            const size_t length = static_cast<size_t>(p_ - start);
+            char* out = static_cast<char*>(arena_.allocate(length + 1));
+            if (!out) return failText(start);
+            std::memcpy(out, start, length);
+            out[length] = '\0';
             ++p_;
-            if (!out) fail(start);
             return out;
         }
-        std::string text(start, p_);
+        // Escapes never decode longer than they are written, so the rest of the
+        // input bounds the decoded text; find the closing quote first.
+        const char* close = p_;
+        while (close < end_ && *close != '"') {
+            if (*close == '\\' && close + 1 < end_) ++close;
+            ++close;
+        }
+        char* out = static_cast<char*>(arena_.allocate(static_cast<size_t>(close - start) + 1));
+        if (!out) return failText(start);
+        const size_t plain = static_cast<size_t>(p_ - start);
+        std::memcpy(out, start, plain);
+        char* w = out + plain;
         while (p_ < end_) {
             const char c = *p_;
             if (c == '"') {
                 ++p_;
-                char* out = copyText(text.data(), text.size());
-                if (!out) fail(start);
+                *w = '\0';
                 return out;
             }
             if (static_cast<unsigned char>(c) < 0x20) break;  // raw control characters are not allowed
             if (c != '\\') {
-                text += c;
-                ++p_;
+                const char* run = plainRunEnd(p_);
+                std::memcpy(w, p_, static_cast<size_t>(run - p_));
+                w += run - p_;
+                p_ = run;
                 continue;
             }
             if (end_ - p_ < 2) break;
@@ -235,28 +352,28 @@ private:
             p_ += 2;
             switch (e) {
                 case '"':
-                    text += '"';
+                    *w++ = '"';
                     break;
                 case '\\':
-                    text += '\\';
+                    *w++ = '\\';
                     break;
                 case '/':
-                    text += '/';
+                    *w++ = '/';
                     break;
                 case 'b':
-                    text += '\b';
+                    *w++ = '\b';
                     break;
                 case 'f':
-                    text += '\f';
+                    *w++ = '\f';
                     break;
                 case 'n':
-                    text += '\n';
+                    *w++ = '\n';
                     break;
                 case 'r':
-                    text += '\r';
+                    *w++ = '\r';
                     break;
                 case 't':
-                    text += '\t';
+                    *w++ = '\t';
                     break;
                 case 'u': {
                     int code = hex4(p_);
@@ -275,7 +392,7 @@ private:
                         return failText(p_ - 6);
                     }
                     if (code == 0) return failText(p_ - 6);  // would cut the C string short
-                    appendUtf8(text, static_cast<unsigned>(code));
+                    w = putUtf8(w, static_cast<unsigned>(code));
                     break;
                 }
                 default:
@@ -289,33 +406,50 @@ private:
     bool readNumber(Json* node) {
         const char* start = p_;
         const char* q = p_;
-        if (q < end_ && *q == '-') ++q;
-        if (q >= end_ || !std::isdigit(static_cast<unsigned char>(*q))) return failed(start);
+        const bool negative = q < end_ && *q == '-';
+        if (negative) ++q;
+        if (q >= end_ || !isDigit(*q)) return failed(start);
+        // Plain integers of up to nine digits (most numbers of a layout) need no
+        // floating-point conversion.
+        long long whole = 0;
+        const char* digits = q;
         if (*q == '0') {
             ++q;
         } else {
-            while (q < end_ && std::isdigit(static_cast<unsigned char>(*q)))
+            while (q < end_ && isDigit(*q)) {
+                if (q - digits < 18) whole = whole * 10 + (*q - '0');
                 ++q;
+            }
         }
+        bool plainInteger = q - digits <= 9;
         if (q < end_ && *q == '.') {
+            plainInteger = false;
             ++q;
-            if (q >= end_ || !std::isdigit(static_cast<unsigned char>(*q))) return failed(q);
-            while (q < end_ && std::isdigit(static_cast<unsigned char>(*q)))
+            if (q >= end_ || !isDigit(*q)) return failed(q);
+            while (q < end_ && isDigit(*q))
                 ++q;
         }
         if (q < end_ && (*q == 'e' || *q == 'E')) {
+            plainInteger = false;
             ++q;
             if (q < end_ && (*q == '+' || *q == '-')) ++q;
-            if (q >= end_ || !std::isdigit(static_cast<unsigned char>(*q))) return failed(q);
-            while (q < end_ && std::isdigit(static_cast<unsigned char>(*q)))
+            if (q >= end_ || !isDigit(*q)) return failed(q);
+            while (q < end_ && isDigit(*q))
                 ++q;
+        }
+        p_ = q;
+        node->type = Json_Number;
+        if (plainInteger) {
+            const long long value = negative ? -whole : whole;
+            node->valueFloat = negative && whole == 0 ? -0.0f : static_cast<float>(static_cast<double>(value));
+            node->valueInt = static_cast<int>(value);
+            return true;
         }
         double value = 0;
         // from_chars ignores the locale, unlike strtod.
         const auto result = std::from_chars(start, q, value);
         if (result.ec == std::errc::result_out_of_range) {
             // Too large runs to infinity, too small to zero, keeping the sign.
-            bool negative = *start == '-';
             const char* e = start;
             while (e < q && *e != 'e' && *e != 'E')
                 ++e;
@@ -324,8 +458,6 @@ private:
         } else if (result.ec != std::errc() || result.ptr != q) {
             return failed(start);
         }
-        p_ = q;
-        node->type = Json_Number;
         node->valueFloat = static_cast<float>(value);
         // Truncated toward zero; numbers past the int range stop at its ends.
         if (value >= static_cast<double>(INT_MAX))
@@ -339,6 +471,7 @@ private:
 
     const char* p_;
     const char* end_;
+    Arena& arena_;
     const char* error_ = nullptr;
 };
 
@@ -373,9 +506,15 @@ Json* Json_create(const char* text, size_t length) {
     if (nul) {
         t_error = nul;  // text files hold no NUL bytes
     } else {
-        Reader reader(text, text + length);
-        root = reader.readDocument();
-        if (!root) t_error = reader.errorAt() ? reader.errorAt() : text;
+        // A layout's tree takes a few times its text; start near that and double.
+        Arena arena(length < 1024 ? 4096 : (length < (4u << 20) ? length * 2 : (8u << 20)));
+        Reader reader(text, text + length, arena);
+        if (DocumentHead* head = reader.readDocument()) {
+            head->blocks = arena.release();
+            root = &head->root;
+        } else {
+            t_error = reader.errorAt() ? reader.errorAt() : text;
+        }
     }
     if (!root) {
         const size_t offset = static_cast<size_t>(t_error - text);
@@ -385,25 +524,16 @@ Json* Json_create(const char* text, size_t length) {
 }
 
 void Json_dispose(Json* tree) {
-    // Iterative, so a long or deep tree cannot exhaust the stack: children are
-    // spliced in front of the remaining siblings before each node is freed.
-    Json* node = tree;
-    while (node) {
-        if (node->child) {
-            Json* last = node->child;
-            while (last->next)
-                last = last->next;
-            last->next = node->next;
-            node->next = node->child;
-            node->child = nullptr;
-        }
-        Json* next = node->next;
-        _free(const_cast<char*>(node->valueString));
-        _free(const_cast<char*>(node->name));
-        node->~Json();
-        _free(node);
-        node = next;
+    // The whole document goes at once with its arena; nothing is walked, so no
+    // tree shape can exhaust the stack or take long.
+    if (!tree) return;
+    DocumentHead* head = headOf(tree);
+    if (head->mark != kDocumentMark) {
+        qzLog("Json_dispose", "not the root of a document; left alone");
+        return;
     }
+    head->mark = 0;
+    Arena::freeChain(head->blocks);
 }
 
 const char* Json_getError() {

@@ -1,5 +1,6 @@
 #include "toolkit/QZGraphics.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
@@ -77,6 +78,35 @@ inline int clearRunRight<ExactOne>(const uint8_t* p, int n, const ExactOne& isBo
 }
 #endif
 
+// How many pixels leftwards from p (p itself first, at most n) are not boundary pixels.
+template <class IsBoundary>
+inline int clearRunLeft(const uint8_t* p, int n, const IsBoundary& isBoundary) {
+    int i = 0;
+    while (i < n && !isBoundary(p - i * 4)) ++i;
+    return i;
+}
+
+#ifdef __SSE2__
+template <>
+inline int clearRunLeft<ExactOne>(const uint8_t* p, int n, const ExactOne& isBoundary) {
+    int i = 0;
+    // Four at a time: the pixels i … i + 3 to the left of p, read as one block.
+    while (i + 4 <= n && boundaryMask4(p - (i + 3) * 4, isBoundary.colour) == 0) i += 4;
+    while (i < n && !isBoundary(p - i * 4)) ++i;
+    return i;
+}
+#endif
+
+// Paints n pixels from p rightwards.
+inline void paintRun(uint8_t* p, int n, uint32_t colour) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), four);
+#endif
+    for (; i < n; ++i) std::memcpy(p + i * 4, &colour, 4);
+}
+
 struct ExactList {
     std::vector<uint32_t> colours;
     bool operator()(const uint8_t* p) const {
@@ -95,6 +125,31 @@ struct WithinTolerance {
             if (distance(p, c) <= tolerance) return true;
         return false;
     }
+};
+
+// One bit a pixel: painted by this fill. Inactive (no memory) for width 0.
+class PaintedRuns {
+public:
+    PaintedRuns(int w, int h)
+        : wordsPerRow_((w + 63) / 64), bits_(static_cast<size_t>(wordsPerRow_) * static_cast<size_t>(w > 0 ? h : 0)) {}
+    bool active() const { return !bits_.empty(); }
+    bool test(int x, int y) const { return (row(y)[x >> 6] >> (x & 63)) & 1u; }
+    void mark(int from, int to, int y) {  // columns from … to inclusive
+        uint64_t* r = row(y);
+        for (int x = from; x <= to;) {
+            const int bit = x & 63;
+            const int n = std::min(64 - bit, to - x + 1);
+            const uint64_t ones = n == 64 ? ~uint64_t(0) : ((uint64_t(1) << n) - 1) << bit;
+            r[x >> 6] |= ones;
+            x += n;
+        }
+    }
+
+private:
+    uint64_t* row(int y) { return bits_.data() + static_cast<size_t>(y) * static_cast<size_t>(wordsPerRow_); }
+    const uint64_t* row(int y) const { return bits_.data() + static_cast<size_t>(y) * static_cast<size_t>(wordsPerRow_); }
+    int wordsPerRow_;
+    std::vector<uint64_t> bits_;
 };
 
 // One fill call's view of the picture. The public operations build one for a single
@@ -121,85 +176,160 @@ public:
             // Columns x … w − 2 up to the first boundary pixel.
             uint8_t* p = at(x, y);
             count = clearRunRight(p, w_ - 1 - x, isBoundary_);
-            for (int i = 0; i < count; ++i) std::memcpy(p + i * 4, &fill_, 4);
+            paintRun(p, count, fill_);
             return count;
         }
-        if (x - 1 < 0) return 0;
+        // Columns x − 1 down to 1 (column 0 is never painted leftwards).
+        if (x - 1 <= 0) return 0;
         uint8_t* p = at(x - 1, y);
-        for (int c = x - 1; c != 0; --c, p -= 4) {
-            if (isBoundary_(p)) break;
-            std::memcpy(p, &fill_, 4);
-            ++count;
-        }
+        count = clearRunLeft(p, x - 1, isBoundary_);
+        paintRun(p - (count - 1) * 4, count, fill_);
         return count;
     }
 
+    // One seed for every run of fillable pixels (neither the fill colour, which marks
+    // what is done, nor a boundary) of the row within [xLeft, xRight]: the pixel just
+    // after the run, or the run's last pixel when it reaches xRight.
     void searchNewSeed(QZGraphics::SeedStack& seeds, int xLeft, int xRight, int row) const {
-        // The first and the last row are never searched.
-        if (row <= 0 || row >= h_ - 1) return;
-        int runEnd = -1;
-        const uint8_t* p = at(xLeft, row);
-        for (int x = xLeft; x <= xRight; ++x, p += 4) {
-            if (skipUniform(p, x, xRight, runEnd)) continue;
-            // Pixels of the fill colour are done (an exact comparison); boundaries use the tolerance.
-            const bool fillable = word(p) != fill_ && !isBoundary_(p);
-            if (fillable) {
-                runEnd = x;
-            } else if (runEnd != -1) {
-                seeds.push_back(Point(static_cast<float>(x), static_cast<float>(row)));
-                runEnd = -1;
-            }
-        }
-        if (runEnd != -1) seeds.push_back(Point(static_cast<float>(runEnd), static_cast<float>(row)));
+        searchRow(xLeft, xRight, row, false, [&](int x) { seeds.push_back(Point(static_cast<float>(x), static_cast<float>(row))); });
     }
 
     void fillColor(const Point& seed) const {
         if (w_ <= 0 || h_ <= 0) return;
+        // A fractional seed fills as its whole-pixel part (the runs are counted from it).
         Point start = seed;
         if (start.x < 0) start.x = 0;
         if (start.x > w_ - 1) start.x = static_cast<float>(w_ - 1);
         if (start.y < 0) start.y = 0;
         if (start.y > h_ - 1) start.y = static_cast<float>(h_ - 1);
 
-        // Pending work lives on an explicit stack, so a large region cannot exhaust the call stack.
-        QZGraphics::SeedStack seeds;
-        seeds.push_back(start);
-        while (!seeds.empty()) {
-            const Point p = seeds.back();
-            seeds.pop_back();
-            const int left = fillLine(p.x, p.y, true);
-            const int right = fillLine(p.x, p.y, false);
-            int xRight = static_cast<int>(p.x + static_cast<float>(right) - 1);
-            if (xRight >= w_) xRight = w_ - 1;
-            int xLeft = static_cast<int>(p.x - static_cast<float>(left));
-            if (xLeft < 0) xLeft = 0;
-            searchNewSeed(seeds, xLeft, xRight, static_cast<int>(p.y - 1));
-            searchNewSeed(seeds, xLeft, xRight, static_cast<int>(p.y + 1));
+        // When the fill colour is no boundary, boundaries never change, so a seed in a
+        // stretch of row some earlier seed already painted would repaint that stretch
+        // and search the same span again: it finds only stretches already queued.
+        // Those seeds are dropped; what gets painted is the same.
+        const uint8_t* fillBytes = reinterpret_cast<const uint8_t*>(&fill_);
+        PaintedRuns painted(isBoundary_(fillBytes) ? 0 : w_, h_);
+
+        // Pending work lives on an explicit stack, so a large region cannot exhaust the
+        // call stack. Each seed knows the row and the painted run of the pass that found
+        // it: searching that run again would find nothing.
+        struct Pending {
+            int x, y;
+            int parentRow;
+            int parentLeft, parentRight;
+        };
+        std::vector<Pending> pending;
+        pending.reserve(256);
+        pending.push_back({static_cast<int>(start.x), static_cast<int>(start.y), -1, 0, -1});
+        while (!pending.empty()) {
+            const Pending job = pending.back();
+            pending.pop_back();
+            const int x = job.x;
+            const int y = job.y;
+            if (painted.active() && alreadyPainted(painted, x, y)) continue;
+
+            // The seed's run: leftwards from x − 1 (never into column 0), rightwards
+            // from x (never into the last column), up to the boundaries.
+            uint8_t* seedPixel = at(x, y);
+            int left = 0;
+            if (x - 1 > 0) {
+                left = clearRunLeft(seedPixel - 4, x - 1, isBoundary_);
+                paintRun(seedPixel - left * 4, left, fill_);
+            }
+            const int right = clearRunRight(seedPixel, w_ - 1 - x, isBoundary_);
+            paintRun(seedPixel, right, fill_);
+            // The painted run; the span searched is the same but for the first seed,
+            // whose fraction can widen it by a pixel (as the step operations count it).
+            const int paintedLeft = x - left;
+            const int paintedRight = x + right - 1;
+            int xLeft = paintedLeft;
+            int xRight = paintedRight;
+            if (job.parentRow == -1) {
+                xRight = std::min(static_cast<int>(start.x + static_cast<float>(right) - 1), w_ - 1);
+                xLeft = std::max(static_cast<int>(start.x - static_cast<float>(left)), 0);
+            }
+            if (painted.active() && paintedLeft <= paintedRight) painted.mark(paintedLeft, paintedRight, y);
+
+            // The passes that follow search rows further on, a page or more away: ask for
+            // them now, so the wait for memory overlaps the work in between.
+            for (const int far : {y - 3, y + 3}) {
+                if (far < 0 || far >= h_ || xLeft > xRight) continue;
+                __builtin_prefetch(at(xLeft, far));
+                __builtin_prefetch(at(xRight, far));
+            }
+            for (const int row : {y - 1, y + 1}) {
+                auto push = [&](int seedX) { pending.push_back({seedX, row, y, paintedLeft, paintedRight}); };
+                if (row != job.parentRow || job.parentLeft > job.parentRight) {
+                    searchRow(xLeft, xRight, row, false, push);
+                    continue;
+                }
+                // The parent's painted span is unfillable: search around it, as if it were there.
+                searchRow(xLeft, std::min(xRight, job.parentLeft - 1), row, job.parentLeft <= xRight, push);
+                searchRow(std::max(xLeft, job.parentRight + 1), xRight, row, false, push);
+            }
         }
     }
 
 private:
-    // Steps over four pixels at once when none of them changes the search's state:
-    // all fillable while a run is open, or all done while none is. Answers whether it
-    // stepped (x and p are then on the last of the four).
-    bool skipUniform(const uint8_t*& p, int& x, int xRight, int& runEnd) const {
+    // The search of one row over [xLeft, xRight], handing each seed to `push`. With
+    // closedEnd the pixel after xRight counts as unfillable, so a run reaching xRight
+    // is seeded just after it, as a search going on past xRight would seed it.
+    template <class Push>
+    void searchRow(int xLeft, int xRight, int row, bool closedEnd, const Push& push) const {
+        // The first and the last row are never searched.
+        if (row <= 0 || row >= h_ - 1) return;
+        const uint8_t* rowStart = at(0, row);
+        bool open = false;  // a run that goes on from the previous 64 pixels
+        for (int x0 = xLeft; x0 <= xRight; x0 += 64) {
+            const int n = std::min(64, xRight - x0 + 1);
+            const uint64_t fillable = fillableMask(rowStart + static_cast<size_t>(x0) * 4, n);
+            int at = 0;
+            for (;;) {
+                if (open) {
+                    const uint64_t rest = ~fillable >> at;  // ones past n: the run goes on
+                    const int end = at + (rest ? __builtin_ctzll(rest) : 64);
+                    if (end >= n) break;
+                    push(x0 + end);
+                    open = false;
+                    at = end;
+                } else {
+                    const uint64_t rest = fillable >> at;
+                    if (!rest) break;
+                    at += __builtin_ctzll(rest);
+                    open = true;
+                }
+            }
+        }
+        if (open) push(closedEnd ? xRight + 1 : xRight);
+    }
+
+    // Whether the seed's pass would only redo an earlier one: the pixel it paints
+    // first (itself, or its left neighbour when it stands on a boundary or in the
+    // last column) is painted already. Seeds in column 0 always run: only they
+    // paint that column.
+    bool alreadyPainted(const PaintedRuns& painted, int x, int y) const {
+        if (x <= 0) return false;
+        int probe = x;
+        if (x == w_ - 1 || isBoundary_(at(x, y))) probe = x - 1;
+        if (probe < 1 || isBoundary_(at(probe, y))) return true;  // its pass paints and searches nothing
+        return painted.test(probe, y);
+    }
+
+    // Bit i: pixel i from p (of n ≤ 64) is fillable.
+    uint64_t fillableMask(const uint8_t* p, int n) const {
+        uint64_t mask = 0;
+        int i = 0;
 #ifdef __SSE2__
         if constexpr (std::is_same<IsBoundary, ExactOne>::value) {
-            if (x + 3 > xRight) return false;
-            const int unfillable = unfillableMask4(p, isBoundary_.colour, fill_);
-            if (runEnd != -1 && unfillable == 0) {
-                runEnd = x + 3;
-            } else if (runEnd == -1 && unfillable == 0xF) {
-            } else {
-                return false;
-            }
-            x += 3;
-            p += 12;
-            return true;
+            for (; i + 4 <= n; i += 4)
+                mask |= static_cast<uint64_t>(~unfillableMask4(p + i * 4, isBoundary_.colour, fill_) & 0xF) << i;
         }
 #endif
-        (void)p, (void)x, (void)xRight, (void)runEnd;
-        return false;
+        for (; i < n; ++i) {
+            const uint8_t* q = p + i * 4;
+            if (word(q) != fill_ && !isBoundary_(q)) mask |= uint64_t(1) << i;
+        }
+        return mask;
     }
 
     uint8_t* pixels_;

@@ -1,5 +1,6 @@
 #include "toolkit/QZSpriteShader.h"
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -23,6 +24,37 @@ std::set<QZSpriteShader*>& liveSprites() {
     return *sprites;
 }
 
+// One linked program per fragment source, shared by every sprite of that kind (a
+// compile and link costs milliseconds; two hundred of them stalled a frame), held
+// for the life of the GL context. Rendering thread only; never freed, as above.
+std::map<const char*, GLProgram*>& sharedPrograms() {
+    static std::map<const char*, GLProgram*>* programs = new std::map<const char*, GLProgram*>();
+    return *programs;
+}
+
+// The program of `fragment`, built and linked on first use (null without a source;
+// unlinked, and not kept, when it fails or there is no context). Not retained.
+GLProgram* programFor(const char* fragment) {
+    if (!fragment) return nullptr;
+    auto found = sharedPrograms().find(fragment);
+    if (found != sharedPrograms().end()) return found->second;
+    GLProgram* program = new GLProgram();
+    if (program->initWithSources(ShaderCache::standardVertexSource(), fragment)) {
+        program->bindAttribLocation("a_position", kVertexAttribPosition);
+        program->bindAttribLocation("a_color", kVertexAttribColor);
+        program->bindAttribLocation("a_texCoord", kVertexAttribTexCoord);
+        if (program->link()) {
+            // The samplers never change: the picture on unit 0, the mask on unit 1.
+            program->setUniformLocationWith1i(program->getUniformLocation("u_texture"), 0);
+            program->setUniformLocationWith1i(program->getUniformLocation("u_mask"), 1);
+            sharedPrograms()[fragment] = program;
+            return program;
+        }
+    }
+    program->autorelease();
+    return program;
+}
+
 }  // namespace
 
 QZSpriteShader::QZSpriteShader() {
@@ -44,6 +76,9 @@ size_t QZSpriteShader::reloadAllPrograms() {
     // The old programs died with the old context, and their names may already
     // belong to programs of the new one: they are let go without any GL call.
     std::vector<GLProgram*> dead;
+    for (auto& entry : sharedPrograms())
+        dead.push_back(entry.second);
+    sharedPrograms().clear();
     size_t rebuilt = 0;
     for (QZSpriteShader* sprite : liveSprites()) {
         if (sprite->program_) {
@@ -101,21 +136,18 @@ bool QZSpriteShader::initWithTexture(Texture2D* texture, const Rect& rect, bool 
 void QZSpriteShader::buildProgram() {
     textureUniform_ = maskUniform_ = -1;
     const char* fragment = getShader_frag();
-    GLProgram* program = new GLProgram();
-    // Without a context (or a source) the program stays unlinked and the sprite draws nothing.
-    if (fragment && program->initWithSources(ShaderCache::standardVertexSource(), fragment)) {
-        program->bindAttribLocation("a_position", kVertexAttribPosition);
-        program->bindAttribLocation("a_color", kVertexAttribColor);
-        program->bindAttribLocation("a_texCoord", kVertexAttribTexCoord);
-        if (program->link()) {
-            textureUniform_ = program->getUniformLocation("u_texture");
-            maskUniform_ = program->getUniformLocation("u_mask");
-        }
-    } else if (!fragment) {
-        PLATFORM_LOG_ERROR("QZSpriteShader: no fragment source");
+    if (!fragment) PLATFORM_LOG_ERROR("QZSpriteShader: no fragment source");
+    // Without a context (or a source) the sprite has no linked program and draws nothing.
+    GLProgram* program = programFor(fragment);
+    if (program && program->isLinked()) {
+        textureUniform_ = program->getUniformLocation("u_texture");
+        maskUniform_ = program->getUniformLocation("u_mask");
     }
     setShaderProgram(program);
-    program->release();
+}
+
+void QZSpriteShader::setDrawUniform(int location, int components, const float* values) {
+    drawExtras_.setUniform(location, components, values);
 }
 
 void QZSpriteShader::setMaskTexture(Texture2D* texture) {
@@ -156,18 +188,12 @@ void QZSpriteShader::draw(Renderer* renderer, const AffineTransform& nodeToWorld
     }
     GLProgram* program = program_;
     if (!program || !program->isLinked()) return;
-    // Earlier sprites waiting in the batch go out first, with their own program.
-    gl->flush();
-    program->use();
-    program->setUniformLocationWith1i(textureUniform_, 0);
-    unsigned mask = 0;
-    if (maskTexture_) {
-        mask = maskTexture_->getName();
-        program->setUniformLocationWith1i(maskUniform_, 1);
-    }
+    // Sprites of one kind drawn one after another with the same pictures, equation and
+    // parameters go out in one draw call.
+    drawExtras_ = DrawExtras();
+    drawExtras_.blendEquation = blendEquationFor(blendEquationMode_);
+    if (maskTexture_) drawExtras_.secondTexture = maskTexture_->getName();
     onDrawBindParameters();
     Quad q = transformedQuad(nodeToWorld);
-    gl->drawQuadsImmediate(&q, 1, texture_->getName(), program, blendFunc_,
-                           blendEquationFor(blendEquationMode_), maskTexture_ ? &mask : nullptr,
-                           maskTexture_ ? 1 : 0);
+    gl->drawQuads(&q, 1, texture_->getName(), program, blendFunc_, drawExtras_);
 }

@@ -1,12 +1,14 @@
 // Sprites that draw through a fragment shader of their own: the picture is combined
 // with a second picture, the mask, sampled at the same texture coordinates (so the
 // mask must share the layout of the sprite's texture rectangle), like an image
-// editor's layer blend modes, or recoloured by one colour. Each draws with its own
-// draw call, outside sprite batching, optionally with a subtracting blend equation.
+// editor's layer blend modes, or recoloured by one colour, optionally with a
+// subtracting blend equation. Sprites of one kind share one program, and those drawn
+// one after another with the same pictures and parameters share a draw call.
 #pragma once
 
 #include <cstddef>
 
+#include "platform/render/GLRenderer.h"
 #include "platform/render/nodes/Sprite.h"
 
 namespace platform {
@@ -22,7 +24,9 @@ public:
     bool initWithTexture(platform::Texture2D* texture, const platform::Rect& rect, bool rotated) override;
 
     virtual const char* getShader_frag() = 0;
-    virtual void onDrawBindParameters() {}  // the program is in use; set extra uniforms here
+    // Just before each draw: name the extra uniforms of this draw with setDrawUniform
+    // (the program is shared, so they travel with the quad and batch by value).
+    virtual void onDrawBindParameters() {}
     virtual void onInitShaderEnded() {}     // the program is linked; look up extra uniforms here
 
     void draw(platform::Renderer* renderer, const platform::AffineTransform& nodeToWorld) override;
@@ -57,6 +61,7 @@ protected:
     static bool initCreatedWithTexture(QZSpriteShader* sprite, platform::Texture2D* texture);
     // The ordinary look: the standard program, this sprite's blend function and equation.
     void drawPlain(platform::Renderer* renderer, const platform::AffineTransform& nodeToWorld);
+    void setDrawUniform(int location, int components, const float* values);  // from onDrawBindParameters
 
     int blendEquationMode_ = 0;
     platform::Texture2D* maskTexture_ = nullptr;  // retained
@@ -65,4 +70,5 @@ protected:
 
 private:
     void buildProgram();
+    platform::DrawExtras drawExtras_;  // of the draw under way
 };

@@ -43,11 +43,10 @@ void QZSpriteShaderColorHSL::onInitShaderEnded() {
 }
 
 void QZSpriteShaderColorHSL::onDrawBindParameters() {
-    GLProgram* program = program_;
-    if (!program) return;
-    program->setUniformLocationWith1f(saturationScaleUniform_, saturationScale_);
-    program->setUniformLocationWith1f(luminosityScaleUniform_, luminosityScale_);
-    program->setUniformLocationWith3f(maskColorUniform_, maskColor_.r, maskColor_.g, maskColor_.b);
+    const float colour[3] = {maskColor_.r, maskColor_.g, maskColor_.b};
+    setDrawUniform(saturationScaleUniform_, 1, &saturationScale_);
+    setDrawUniform(luminosityScaleUniform_, 1, &luminosityScale_);
+    setDrawUniform(maskColorUniform_, 3, colour);
 }
 
 void QZSpriteShaderColorHSL::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {

@@ -75,6 +75,7 @@ void GLRenderer::contextRecreated() {
     pending_.clear();
     pendingTexture_ = 0;
     pendingProgram_ = nullptr;
+    pendingExtras_ = DrawExtras();
     if (gl::hasCurrentContext()) {
         glGenBuffers(1, &vertexBuffer_);
         glGenBuffers(1, &indexBuffer_);
@@ -178,15 +179,54 @@ void GLRenderer::ensureIndices(size_t quads) {
     indexQuads_ = want;
 }
 
+void DrawExtras::setUniform(int location, int components, const float* values) {
+    if (location < 0 || components < 1 || components > 4 || !values) return;
+    Uniform* slot = nullptr;
+    for (int i = 0; i < uniformCount; ++i)
+        if (uniforms[i].location == location) slot = &uniforms[i];
+    if (!slot) {
+        if (uniformCount == kMaxUniforms) {
+            PLATFORM_LOG_ERROR("DrawExtras: more than %d uniforms; uniform %d dropped", kMaxUniforms, location);
+            return;
+        }
+        slot = &uniforms[uniformCount++];
+    }
+    *slot = Uniform();
+    slot->location = location;
+    slot->components = components;
+    for (int c = 0; c < components; ++c) slot->value[c] = values[c];
+}
+
+bool DrawExtras::operator==(const DrawExtras& other) const {
+    if (blendEquation != other.blendEquation || secondTexture != other.secondTexture ||
+        uniformCount != other.uniformCount)
+        return false;
+    for (int i = 0; i < uniformCount; ++i) {
+        const Uniform& a = uniforms[i];
+        const Uniform& b = other.uniforms[i];
+        if (a.location != b.location || a.components != b.components) return false;
+        for (int c = 0; c < a.components; ++c)
+            if (a.value[c] != b.value[c]) return false;
+    }
+    return true;
+}
+
 void GLRenderer::drawQuads(const Quad* quads, size_t count, unsigned texture, GLProgram* program,
                            const BlendFunc& blend) {
+    static const DrawExtras kPlain;
+    drawQuads(quads, count, texture, program, blend, kPlain);
+}
+
+void GLRenderer::drawQuads(const Quad* quads, size_t count, unsigned texture, GLProgram* program,
+                           const BlendFunc& blend, const DrawExtras& extras) {
     if (!quads || count == 0 || !program || !program->isLinked()) return;
-    if (!pending_.empty() &&
-        (texture != pendingTexture_ || program != pendingProgram_ || blend != pendingBlend_ || !batching_))
+    if (!pending_.empty() && (texture != pendingTexture_ || program != pendingProgram_ || blend != pendingBlend_ ||
+                              extras != pendingExtras_ || !batching_))
         flush();
     pendingTexture_ = texture;
     pendingProgram_ = program;
     pendingBlend_ = blend;
+    pendingExtras_ = extras;
     const QuadVertex* first = &quads[0].tl;
     pending_.insert(pending_.end(), first, first + count * 4);
     if (!batching_) flush();
@@ -201,9 +241,31 @@ void GLRenderer::flush() {
     markLocation("drawing quads");
     pendingProgram_->use();
     pendingProgram_->setUniformsForBuiltins();
+    const DrawExtras& extras = pendingExtras_;
+    if (extras.secondTexture) gl::bindTexture2DN(1, extras.secondTexture);
+    for (int i = 0; i < extras.uniformCount; ++i) {
+        const DrawExtras::Uniform& u = extras.uniforms[i];
+        switch (u.components) {
+            case 1:
+                glUniform1f(u.location, u.value[0]);
+                break;
+            case 2:
+                glUniform2f(u.location, u.value[0], u.value[1]);
+                break;
+            case 3:
+                glUniform3f(u.location, u.value[0], u.value[1], u.value[2]);
+                break;
+            default:
+                glUniform4f(u.location, u.value[0], u.value[1], u.value[2], u.value[3]);
+                break;
+        }
+    }
     gl::bindTexture2D(pendingTexture_);
     gl::blendFunc(pendingBlend_.src, pendingBlend_.dst);
+    const bool otherEquation = extras.blendEquation != kBlendEquationAdd;
+    if (otherEquation) gl::blendEquation(extras.blendEquation);
     submit(pending_.data(), pending_.size() / 4);
+    if (otherEquation) gl::blendEquation(kBlendEquationAdd);
     pending_.clear();
 }
 

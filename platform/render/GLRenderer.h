@@ -20,6 +20,27 @@ namespace platform {
 class GLProgram;
 class GLView;
 
+// What a batch draws with besides texture, program and blend function: the blend
+// equation, a second texture on unit 1 and a few float uniforms of the program. Quads
+// whose extras are equal batch together.
+struct DrawExtras {
+    static constexpr int kMaxUniforms = 4;
+    struct Uniform {
+        int location = -1;
+        int components = 0;  // 1 … 4
+        float value[4] = {0, 0, 0, 0};
+    };
+    unsigned blendEquation = kBlendEquationAdd;
+    unsigned secondTexture = 0;  // bound on unit 1 when not 0
+    int uniformCount = 0;
+    Uniform uniforms[kMaxUniforms];
+
+    // Adds (or replaces) a uniform; those past kMaxUniforms are dropped with a log line.
+    void setUniform(int location, int components, const float* values);
+    bool operator==(const DrawExtras& other) const;
+    bool operator!=(const DrawExtras& other) const { return !(*this == other); }
+};
+
 class GLRenderer : public Renderer {
 public:
     // The view is retained and must have a GL context; the new renderer becomes current.
@@ -46,6 +67,9 @@ public:
     // Queues quads (world coordinates); flushes first when the batch key changes.
     void drawQuads(const Quad* quads, size_t count, unsigned texture, GLProgram* program,
                    const BlendFunc& blend);
+    // The same with a blend equation, a second texture and uniforms of the program.
+    void drawQuads(const Quad* quads, size_t count, unsigned texture, GLProgram* program, const BlendFunc& blend,
+                   const DrawExtras& extras);
     void drawQuad(const Quad& quad, unsigned texture, GLProgram* program, const BlendFunc& blend) {
         drawQuads(&quad, 1, texture, program, blend);
     }
@@ -102,6 +126,7 @@ private:
     unsigned pendingTexture_ = 0;
     GLProgram* pendingProgram_ = nullptr;
     BlendFunc pendingBlend_;
+    DrawExtras pendingExtras_;
     unsigned vertexBuffer_ = 0;  // remade by contextRecreated()
     unsigned indexBuffer_ = 0;
     size_t indexQuads_ = 0;

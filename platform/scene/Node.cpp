@@ -283,11 +283,31 @@ void Node::reorderChild(Node* child, int zOrder) {
 
 void Node::sortAllChildren() {
     if (!reorderDirty_) return;
-    std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+    reorderDirty_ = false;
+    auto before = [](const Node* a, const Node* b) {
         if (a->zOrder_ != b->zOrder_) return a->zOrder_ < b->zOrder_;
         return a->orderOfArrival_ < b->orderOfArrival_;
-    });
-    reorderDirty_ = false;
+    };
+    // Between two frames the list is nearly in order (a child or two reordered, some
+    // added at the end): an insertion sort costs the children plus the places moved.
+    // A list found far out of order goes to the general sort (the order is total, so
+    // both give the same list).
+    const size_t n = children_.size();
+    size_t budget = 4 * n + 64;
+    for (size_t i = 1; i < n; ++i) {
+        Node* moving = children_[i];
+        size_t j = i;
+        while (j > 0 && before(moving, children_[j - 1])) {
+            children_[j] = children_[j - 1];
+            --j;
+            if (--budget == 0) break;
+        }
+        children_[j] = moving;
+        if (budget == 0) {
+            std::sort(children_.begin(), children_.end(), before);
+            return;
+        }
+    }
 }
 
 // ---- lifecycle

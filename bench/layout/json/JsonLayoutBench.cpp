@@ -1,8 +1,12 @@
-// Reading JSON UI layout text with the layouts' own reader and, as the peer, with
-// RapidJSON's DOM (both build a full tree); then building a whole layer from a
-// layout file (reading, parsing, nodes, registrations and one timeline).
+// Reading JSON UI layout text with the layouts' own reader and, as the peers, with
+// RapidJSON's DOM and nlohmann's json (each builds a full tree and frees it) — a
+// layout of 10 and of 200 nodes and a 10 MB document; then building a whole layer
+// from a layout file (reading, parsing, nodes, registrations and one timeline).
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
+#if VELMORA_BENCH_NLOHMANN
+#include <nlohmann/json.hpp>
+#endif
 #include <unistd.h>
 
 #include <cstdlib>
@@ -51,8 +55,21 @@ std::string layoutText(int count) {
            animated + "]}]}}";
 }
 
+// The document of a run: a layout of `range` nodes, or for 0 a document of about
+// 10 MB (layouts side by side in one array).
+std::string documentText(int64_t range) {
+    if (range > 0) return layoutText(static_cast<int>(range));
+    const std::string one = layoutText(200);
+    std::string text = "[";
+    while (text.size() < (10u << 20)) {
+        if (text.size() > 1) text += ",\n";
+        text += one;
+    }
+    return text + "]";
+}
+
 void BM_ZrReader(benchmark::State& state) {
-    const std::string text = layoutText(static_cast<int>(state.range(0)));
+    const std::string text = documentText(state.range(0));
     for (auto _ : state) {
         zr::Json* root = zr::Json_create(text.c_str(), text.size());
         benchmark::DoNotOptimize(root);
@@ -60,10 +77,10 @@ void BM_ZrReader(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ZrReader)->Arg(10)->Arg(200);
+BENCHMARK(BM_ZrReader)->Arg(10)->Arg(200)->Arg(0);
 
 void BM_RapidJsonDom(benchmark::State& state) {
-    const std::string text = layoutText(static_cast<int>(state.range(0)));
+    const std::string text = documentText(state.range(0));
     for (auto _ : state) {
         rapidjson::Document document;
         document.Parse(text.c_str(), text.size());
@@ -71,7 +88,19 @@ void BM_RapidJsonDom(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_RapidJsonDom)->Arg(10)->Arg(200);
+BENCHMARK(BM_RapidJsonDom)->Arg(10)->Arg(200)->Arg(0);
+
+#if VELMORA_BENCH_NLOHMANN
+void BM_NlohmannJson(benchmark::State& state) {
+    const std::string text = documentText(state.range(0));
+    for (auto _ : state) {
+        nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+        benchmark::DoNotOptimize(document.is_discarded());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_NlohmannJson)->Arg(10)->Arg(200)->Arg(0);
+#endif
 
 // Case-blind key look-ups as the layer makes them: every option of every widget.
 void BM_ZrLookups(benchmark::State& state) {

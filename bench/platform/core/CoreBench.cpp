@@ -2,6 +2,8 @@
 // handlers, and world transforms of a deep, wide node tree.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <vector>
 
 #include "platform/base/Ref.h"
@@ -139,6 +141,48 @@ void BM_VisitTreeNoRenderer(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Tree::kNodes);
 }
 BENCHMARK(BM_VisitTreeNoRenderer);
+
+// 10⁵ children, one of them reordered, then the children sorted again before the
+// next draw; beside it the full sort of the same list the children used to get.
+void BM_ResortAfterOneReorder(benchmark::State& state) {
+    AutoreleasePool pool;
+    Node* root = Node::create();
+    std::vector<Node*> kids;
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        kids.push_back(Node::create());
+        root->addChild(kids.back(), i % 100);
+    }
+    root->sortAllChildren();
+    size_t next = 0;
+    for (auto _ : state) {
+        next += 7919;
+        root->reorderChild(kids[next % kids.size()], static_cast<int>(next % 100));
+        root->sortAllChildren();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ResortAfterOneReorder)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_FullSortOfTheSameChildren(benchmark::State& state) {
+    AutoreleasePool pool;
+    Node* root = Node::create();
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i)
+        root->addChild(Node::create(), i % 100);
+    root->sortAllChildren();
+    std::vector<Node*> list = root->getChildren();
+    auto before = [](const Node* a, const Node* b) {
+        if (a->getZOrder() != b->getZOrder()) return a->getZOrder() < b->getZOrder();
+        return a->getOrderOfArrival() < b->getOrderOfArrival();
+    };
+    for (auto _ : state) {
+        std::swap(list[list.size() / 3], list[list.size() / 2]);
+        std::sort(list.begin(), list.end(), before);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_FullSortOfTheSameChildren)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 class Ticker : public Node {
 public:

@@ -125,8 +125,35 @@ void BM_MakeHueSprite(benchmark::State& state) {
     }
 }
 
+// The first frame of 200 sprites of a kind no sprite had used before: their making
+// (the kind's one program compiled and linked) and drawing, once, as a scene does on
+// entering. Luminosity is used by no other benchmark here, so its program is new.
+void BM_FirstFrameOfANewKind(benchmark::State& state) {
+    if (!surface()) {
+        state.SkipWithError("no headless GL");
+        return;
+    }
+    AutoreleasePool pool;
+    Texture2D* texture = picture(Color4B(200, 60, 40, 255));
+    Texture2D* mask = picture(Color4B(40, 80, 220, 255));
+    RenderTexture* target = RenderTexture::create(kSide, kSide);
+    for (auto _ : state) {
+        Node* root = Node::create();
+        for (int i = 0; i < kSprites; ++i) {
+            Sprite* s = masked<QZSpriteShaderLuminosity>(texture, mask);
+            s->setPosition(float((i * 37) % kSide), float((i * 53) % kSide));
+            root->addChild(s);
+        }
+        target->beginWithClear(0, 0, 0, 0);
+        target->renderNode(root);
+        target->end();
+        glFinish();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_FirstFrameOfANewKind)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramePlain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameHue)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameOverlay)->Unit(benchmark::kMicrosecond);

@@ -254,9 +254,26 @@ TEST(JsonReader, AllocatorHooksSeeEveryAllocationFreedOnSuccessAndFailure) {
     _setFree(countingFree);
     g_live = g_allocations = 0;
     Json_dispose(Json_create(R"({"a": [1, "two", {"b": null}], "c": "\u00e9\n"})"));
-    EXPECT_GT(g_allocations, 5);
+    EXPECT_GT(g_allocations, 0);
     EXPECT_EQ(g_live, 0);
     Json_dispose(Json_create(R"({"a": [1, "two", {"b": nul}]})"));  // fails deep inside
+    EXPECT_EQ(g_live, 0);
+    // A document far larger than its first block spreads over many blocks, all
+    // freed together; one that fails late frees them too.
+    std::string big = "[";
+    for (int i = 0; i < 200000; ++i)
+        big += i ? ",{\"k\":\"v\\u00e9\"}" : "{\"k\":\"v\\u00e9\"}";
+    g_allocations = 0;
+    const std::string closed = big + "]";
+    Json* tree = Json_create(closed.c_str(), closed.size());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(Json_getSize(tree), 200000);
+    EXPECT_STREQ(Json_getString(Json_getItemAt(tree, 199999), "k", ""), "v\u00e9");
+    EXPECT_GT(g_allocations, 2);
+    Json_dispose(tree);
+    EXPECT_EQ(g_live, 0);
+    const std::string broken = big + ",]";
+    EXPECT_EQ(Json_create(broken.c_str(), broken.size()), nullptr);
     EXPECT_EQ(g_live, 0);
     _setMalloc(nullptr);
     _setFree(nullptr);

@@ -65,7 +65,9 @@ TEST(ImagePng, RoundTripIsLosslessAtEveryLevelAndSize) {
         int w, h, level;
         bool opaque;
     } cases[] = {
-        {1, 1, -1, false}, {3, 5, 0, false}, {17, 9, 1, true}, {64, 64, 9, false}, {127, 2, 6, true}};
+        {1, 1, -1, false}, {3, 5, 0, false}, {17, 9, 1, true}, {64, 64, 9, false}, {127, 2, 6, true},
+        // Taller than the bands rows are compressed in, the last band short.
+        {301, 700, -1, false}, {96, 129, 9, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " level " << c.level);
         AutoreleasePool pool;
@@ -82,16 +84,28 @@ TEST(ImagePng, RoundTripIsLosslessAtEveryLevelAndSize) {
 }
 
 TEST(ImagePng, WithoutAlphaWritesOpaqueRgbAndLoadsAsOpaque) {
+    for (const int h : {4, 300}) {
+        AutoreleasePool pool;
+        std::vector<uint8_t> px = testPattern(8, h, false);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(imageOf(px, 8, h)->encodePNG(bytes, -1, /*withAlpha=*/false));
+        Image* back = Image::create();
+        ASSERT_TRUE(back->initWithImageData(bytes.data(), bytes.size()));
+        EXPECT_FALSE(back->hasAlpha());
+        EXPECT_EQ(0, maxChannelDifference(px.data(), back->getData(), px.size(), true));
+        for (size_t i = 3; i < back->getDataLen(); i += 4)
+            ASSERT_EQ(back->getData()[i], 255);
+    }
+}
+
+TEST(ImagePng, TheSamePictureGivesTheSameBytes) {
+    // Bands are compressed on several threads; the file must not depend on their timing.
     AutoreleasePool pool;
-    std::vector<uint8_t> px = testPattern(8, 4, false);
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(imageOf(px, 8, 4)->encodePNG(bytes, -1, /*withAlpha=*/false));
-    Image* back = Image::create();
-    ASSERT_TRUE(back->initWithImageData(bytes.data(), bytes.size()));
-    EXPECT_FALSE(back->hasAlpha());
-    EXPECT_EQ(0, maxChannelDifference(px.data(), back->getData(), px.size(), true));
-    for (size_t i = 3; i < back->getDataLen(); i += 4)
-        ASSERT_EQ(back->getData()[i], 255);
+    std::vector<uint8_t> px = testPattern(200, 900, false);
+    std::vector<uint8_t> first, second;
+    ASSERT_TRUE(imageOf(px, 200, 900)->encodePNG(first));
+    ASSERT_TRUE(imageOf(px, 200, 900)->encodePNG(second));
+    EXPECT_EQ(first, second);
 }
 
 TEST(ImagePng, PicturesWithAlphaArePremultipliedOnLoad) {

@@ -3,6 +3,8 @@
 // alive, and colour/opacity cascading.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <string>
 #include <vector>
 
@@ -107,6 +109,33 @@ TEST_F(NodeTreeTest, ReorderingToTheSameZMovesTheChildBehindItsTies) {
     root->reorderChild(a, -5);
     EXPECT_EQ(drawOrder(root), (Events{"a.draw", "root.draw", "b.draw", "c.draw"}));
     EXPECT_EQ(a->getZOrder(), -5);
+}
+
+TEST_F(NodeTreeTest, ChildrenSortByZThenArrivalHoweverFarOutOfOrder) {
+    // A few reorders (the nearly sorted list) and many (far out of order) both end in
+    // the order by z, ties by arrival.
+    std::mt19937 random(5);
+    for (const int reorders : {1, 3, 40, 5000}) {
+        Node* root = Node::create();
+        std::vector<Node*> kids;
+        for (int i = 0; i < 2000; ++i) {
+            kids.push_back(Node::create());
+            root->addChild(kids.back(), static_cast<int>(random() % 50));
+        }
+        root->sortAllChildren();
+        for (int r = 0; r < reorders; ++r)
+            root->reorderChild(kids[random() % kids.size()], static_cast<int>(random() % 50));
+        root->sortAllChildren();
+        const std::vector<Node*>& sorted = root->getChildren();
+        ASSERT_EQ(sorted.size(), kids.size());
+        for (size_t i = 1; i < sorted.size(); ++i) {
+            const Node* a = sorted[i - 1];
+            const Node* b = sorted[i];
+            ASSERT_TRUE(a->getZOrder() < b->getZOrder() ||
+                        (a->getZOrder() == b->getZOrder() && a->getOrderOfArrival() < b->getOrderOfArrival()))
+                << reorders << " reorders, place " << i;
+        }
+    }
 }
 
 TEST_F(NodeTreeTest, InvisibleNodesAndTheirSubtreesAreSkipped) {

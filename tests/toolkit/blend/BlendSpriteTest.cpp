@@ -192,12 +192,12 @@ TEST_F(BlendTest, WithNothingToBlendTheSpritesLookPlainTinted) {
     }
 }
 
-TEST_F(BlendTest, EachShaderSpriteIsItsOwnDrawCall) {
+TEST_F(BlendTest, ShaderSpritesOfOneKindShareAProgramAndBatchWhileTheirDrawsMatch) {
     GLRenderer* gl = rendertest::renderer();
-    auto drawCalls = [&](std::function<Sprite*()> make) {
+    auto drawCalls = [&](std::function<Sprite*(int)> make) {
         Node* root = Node::create();
         for (int i = 0; i < 3; ++i) {
-            Sprite* s = make();
+            Sprite* s = make(i);
             if (!s) return 0u;
             s->setPosition(float(i), 0);
             root->addChild(s);
@@ -208,14 +208,33 @@ TEST_F(BlendTest, EachShaderSpriteIsItsOwnDrawCall) {
     };
     Texture2D* picture = columnsTexture();
     Texture2D* mask = rowsTexture();
-    unsigned shaded = drawCalls([&]() -> Sprite* {
+    Texture2D* otherMask = columnsTexture();
+    std::vector<QZSpriteShader*> made;
+    auto hue = [&](Texture2D* m) {
         QZSpriteShaderHue* s = QZSpriteShaderHue::createWithTexture(picture);
-        if (s) s->setMaskTexture(mask);
+        if (s) s->setMaskTexture(m);
+        made.push_back(s);
         return s;
-    });
-    unsigned plainShared = drawCalls([&] { return Sprite::createWithTexture(picture); });
-    EXPECT_EQ(shaded, 3u);
-    EXPECT_LT(plainShared, shaded) << "plain sprites of one picture batch together";
+    };
+    EXPECT_EQ(drawCalls([&](int) { return hue(mask); }), 1u) << "same kind, pictures and equation";
+    ASSERT_GE(made.size(), 2u);
+    EXPECT_EQ(made[0]->getShaderProgram(), made[1]->getShaderProgram()) << "one program for the kind";
+    EXPECT_EQ(drawCalls([&](int i) { return hue(i == 1 ? otherMask : mask); }), 3u) << "another mask between";
+    EXPECT_EQ(drawCalls([&](int i) -> Sprite* {
+                  QZSpriteShader* s = hue(mask);
+                  if (s && i == 1) s->setGL_FUNC_SUBTRACT();
+                  return s;
+              }),
+              3u)
+        << "another equation between";
+    EXPECT_EQ(drawCalls([&](int i) -> Sprite* {
+                  QZSpriteShaderColorHSL* s = QZSpriteShaderColorHSL::createWithTexture(picture);
+                  if (s) s->setMaskColor(Color3B(10, 20, 30));
+                  if (s && i == 2) s->setSaturationScale(0.5f);
+                  return s;
+              }),
+              2u)
+        << "recolouring sprites batch while their parameters match";
 }
 
 namespace {

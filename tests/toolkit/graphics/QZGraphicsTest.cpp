@@ -1,6 +1,9 @@
 // The seed fill and the alpha helpers on small pictures built in code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <random>
 #include <string>
@@ -177,4 +180,86 @@ TEST(QZGraphicsAlpha, BlendMultipliesByAlphaAndTruncates) {
     Picture p(1, 1, Color4B(255, 100, 3, 128));
     QZGraphics::blendAlpha(p.image);
     EXPECT_EQ(p.at(0, 0), Color4B(128, 50, 1, 128));
+}
+
+namespace {
+// The fill as first written, one pixel at a time: the picture every faster fill must
+// paint exactly, quirks included (column 0 only from a seed standing in it, the last
+// column never, the first and last rows only from the seed's own run).
+bool near(const uint8_t* p, const QZGraphics::ColorList& boundary, int tolerance) {
+    for (const Color4B& c : boundary)
+        if (std::abs(p[0] - c.r) + std::abs(p[1] - c.g) + std::abs(p[2] - c.b) + std::abs(p[3] - c.a) <= tolerance)
+            return true;
+    return false;
+}
+
+void referenceFill(Image* image, Point seed, const Color4B& fill, const QZGraphics::ColorList& boundary,
+                   int tolerance) {
+    const int w = image->getWidth(), h = image->getHeight();
+    auto px = [&](int x, int y) { return image->getData() + (static_cast<size_t>(y) * w + x) * 4; };
+    auto paint = [&](uint8_t* p) { p[0] = fill.r, p[1] = fill.g, p[2] = fill.b, p[3] = fill.a; };
+    auto isFill = [&](const uint8_t* p) { return p[0] == fill.r && p[1] == fill.g && p[2] == fill.b && p[3] == fill.a; };
+    seed.x = std::min(std::max(seed.x, 0.0f), static_cast<float>(w - 1));
+    seed.y = std::min(std::max(seed.y, 0.0f), static_cast<float>(h - 1));
+    std::vector<Point> seeds{seed};
+    while (!seeds.empty()) {
+        const Point p = seeds.back();
+        seeds.pop_back();
+        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+        int left = 0, right = 0;
+        for (int c = x - 1; c > 0 && !near(px(c, y), boundary, tolerance); --c) paint(px(c, y)), ++left;
+        for (int c = x; c < w - 1 && !near(px(c, y), boundary, tolerance); ++c) paint(px(c, y)), ++right;
+        const int xRight = std::min(static_cast<int>(p.x + static_cast<float>(right) - 1), w - 1);
+        const int xLeft = std::max(static_cast<int>(p.x - static_cast<float>(left)), 0);
+        for (const int row : {static_cast<int>(p.y - 1), static_cast<int>(p.y + 1)}) {
+            if (row <= 0 || row >= h - 1) continue;
+            int runEnd = -1;
+            for (int c = xLeft; c <= xRight; ++c) {
+                const bool fillable = !isFill(px(c, row)) && !near(px(c, row), boundary, tolerance);
+                if (fillable) {
+                    runEnd = c;
+                } else if (runEnd != -1) {
+                    seeds.push_back(Point(static_cast<float>(c), static_cast<float>(row)));
+                    runEnd = -1;
+                }
+            }
+            if (runEnd != -1) seeds.push_back(Point(static_cast<float>(runEnd), static_cast<float>(row)));
+        }
+    }
+}
+}  // namespace
+
+TEST(QZGraphicsFill, PaintsWhatTheOnePixelAtATimeFillPaints) {
+    // Pictures with no frame, walls of two colours, pixels already of the fill colour,
+    // seeds anywhere (edges, fractions, outside), exact and tolerant boundaries, and a
+    // fill colour that is itself a boundary.
+    std::mt19937 random(99);
+    const Color4B kGrey(10, 10, 10, 255), kBlue(0, 0, 255, 255);
+    for (int round = 0; round < 600; ++round) {
+        const int w = 1 + static_cast<int>(random() % 150), h = 1 + static_cast<int>(random() % 40);
+        const int wallShare = static_cast<int>(random() % 60), fillShare = static_cast<int>(random() % 15);
+        Picture mine(w, h), theirs(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int r = static_cast<int>(random() % 100);
+                const Color4B c = r < wallShare ? (r % 3 ? kWall : kGrey) : r < wallShare + fillShare ? kRed : kWhite;
+                QZGraphics::setPointColor(mine.image, x, y, c);
+                QZGraphics::setPointColor(theirs.image, x, y, c);
+            }
+        const int kind = round % 5;
+        QZGraphics::ColorList boundary = kind == 0   ? QZGraphics::ColorList{kWall}
+                                         : kind == 1 ? QZGraphics::ColorList{kWall, kGrey}
+                                         : kind == 2 ? QZGraphics::ColorList{kBlue}
+                                         : kind == 3 ? QZGraphics::ColorList{kWall, kRed}
+                                                     : QZGraphics::ColorList{kWall};
+        const int tolerance = kind == 2 ? 300 : kind == 4 ? 40 : 0;  // 300 and 40 reach the grey, 300 the red too
+        const Point seed(static_cast<float>(static_cast<int>(random() % (w + 4)) - 2) + (random() % 2 ? 0.5f : 0.0f),
+                         static_cast<float>(static_cast<int>(random() % (h + 4)) - 2) + (random() % 2 ? 0.25f : 0.0f));
+        QZGraphics::fillColor(mine.image, seed, kRed, boundary, tolerance);
+        referenceFill(theirs.image, seed, kRed, boundary, tolerance);
+        ASSERT_EQ(std::memcmp(mine.image->getData(), theirs.image->getData(), static_cast<size_t>(w) * h * 4), 0)
+            << "round " << round << " (" << w << "x" << h << ", seed " << seed.x << "," << seed.y << ")\n"
+            << mine.map() << "\n"
+            << theirs.map();
+    }
 }
