@@ -165,7 +165,9 @@ protected:
     // Takes the rider at `index` off the list and unbinds it (it keeps no pointer to
     // this tuft), keeping the bubble count; the caller's reference is the list's.
     HairRider* letRiderGo(size_t index);
-    platform::Point touchInTuft(platform::Touch* touch) const;  // unscaled own space
+    // Forgets the leaving riders that have gone or that another tuft has taken.
+    void pruneLeavingRiders();
+    platform::Point touchInTuft(platform::Touch* touch) const;  // unscaled own space; far off without a touch
     bool isOnTuft(const platform::Point& local) const;          // (0, 0, content size)
     // Back to long: the long picture, the normal anchor and scales, the rotation again;
     // riders' places shrink back by minScale when adjustRiders.
@@ -190,6 +192,9 @@ protected:
     bool rootMode_ = false;
     bool noneMode_ = false;
     std::vector<HairRider*> riders_;  // each rider's node retained
+    // Riders let go that still follow this tuft while they leave (popping bubbles),
+    // retained so that the tuft can unbind them if it goes first.
+    std::vector<HairRider*> leavingRiders_;
     int64_t lastBubbleTime_ = 0;
     int bubbleCount_ = 0;
     float combScaleX_ = 1;
