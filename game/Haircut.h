@@ -248,10 +248,21 @@ protected:
 
     // ---- scene menu
 public:
+    // The salon's controls (HaircutMenu.cpp): the shared scene menu with a next button,
+    // above the pet's touches, hiding the tool bar while a photo is shown.
     void initPopMenu();
-    void resetPopMenuPosition();
+    void resetPopMenuPosition();  // on entering the stage
+    void moveMoreGameButton();
+    void screenShot(const char* picturePath);  // null: a photo of the salon
+    void showARCamera();
+    void onButtonClick(platform::Ref* sender);
+    void onDialogCallBack(int tag, const char* answer);
+
+    ZRPopupMenu* getPopMenu() const { return popMenu; }
+    ZRSnapshotLayer* getSnapshotLayer() const { return snapshotLayer; }
 
 protected:
+    class SceneMenu sceneMenu();  // a view of the fields below
     ZRPopupMenu* popMenu = nullptr;
     ZRSnapshotLayer* snapshotLayer = nullptr;
 };
