@@ -105,7 +105,8 @@ public:
     // A world point on the tuft binds the rider here (moved into the tuft's rider layer
     // at order 200) and answers true; elsewhere the rider is unbound and dropped from the list.
     bool checkTopperInHair(HairRider* topper, const platform::Point& worldPoint);
-    // Riders whose place lies beyond x along the tuft leave at once; −1000 removes them all.
+    // Riders whose place lies beyond x along the tuft leave at once, unbound; −1000
+    // removes them all. A listed rider that is bound elsewhere by now is only forgotten.
     void checkCutTopper(float x);
     const std::vector<HairRider*>& getRiders() const { return riders_; }
     int getBubbleCount() const { return bubbleCount_; }
@@ -143,7 +144,8 @@ public:
     float getShakeRotation() const { return shakeRotation_; }
     // Shampoo: at most 20 bubbles, at least 100 ms apart; true when one was added.
     bool addBubble(platform::Touch* touch);
-    void removeAllBubble();  // they pop after 0.5 s
+    // The bubbles pop after 0.5 s, following the tuft until then (unbound should it go first).
+    void removeAllBubble();
     int64_t getLastBubbleTime() const { return lastBubbleTime_; }
     // The shower over `rect`: the tuft hangs down, greys one step and its bubbles pop.
     void showerMoving(const platform::Rect& rect);
