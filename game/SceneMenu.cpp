@@ -110,6 +110,19 @@ void SceneMenu::initSnapshotLayer() {
     scene_->addChild(snapshot_, kSnapshotZOrder);
 }
 
+namespace {
+// The last photo written for sharing, then the request. A share without its photo
+// would be a plain advertisement: without one nothing is sent.
+void sharePhoto(void (*request)(const std::string& picturePath)) {
+    std::string path = QZUtils::saveLastScreenShot(true, false);
+    if (path.empty()) {
+        qzLog("SceneMenu::sharePhoto", "there is no photo to share");
+        return;
+    }
+    request(path);
+}
+}  // namespace
+
 QZSprite* SceneMenu::getMoreGamesButton() const {
     return menu_ ? dynamic_cast<QZSprite*>(menu_->getItemByTag(kMoreGamesTag)) : nullptr;
 }
@@ -155,23 +168,12 @@ bool SceneMenu::onButtonClick(platform::Ref* sender) {
             if (menu_) menu_->closeMenu(true, false);
             SceneMenuRequests::showMoreGames();
             return true;
-        case kMailTag: {
-            std::string path = QZUtils::saveLastScreenShot(true, false);
-            // A share without its photo would be a plain advertisement: nothing is sent.
-            if (path.empty())
-                qzLog("SceneMenu::onButtonClick", "no photo to mail");
-            else
-                SceneMenuRequests::mailPhoto(path);
+        case kMailTag:
+            sharePhoto(SceneMenuRequests::mailPhoto);
             return true;
-        }
-        case kSocialTag: {
-            std::string path = QZUtils::saveLastScreenShot(true, false);
-            if (path.empty())
-                qzLog("SceneMenu::onButtonClick", "no photo to upload");
-            else
-                SceneMenuRequests::uploadPhoto(path);
+        case kSocialTag:
+            sharePhoto(SceneMenuRequests::uploadPhoto);
             return true;
-        }
         case kAlbumTag:
             QZUtils::saveLastScreenShotToSystemAlbum("Velmora", true, false);
             return true;
@@ -197,13 +199,7 @@ void SceneMenu::onDialogCallBack(int tag, const char* answer) {
             if (first == 'Y') QZUtils::showScene(Welcome::scene(), 0.5f);
             break;
         case kContestAnswer:
-            if (first == '2') {
-                std::string path = QZUtils::saveLastScreenShot(true, false);
-                if (path.empty())
-                    qzLog("SceneMenu::onDialogCallBack", "no photo for the contest");
-                else
-                    SceneMenuRequests::mailContestPhoto(path);
-            }
+            if (first == '2') sharePhoto(SceneMenuRequests::mailContestPhoto);
             break;
         case kOverlayAnswer:
             // The host's photo; an empty answer (the camera closed without one) shows nothing.

@@ -219,6 +219,24 @@ TEST_P(SharingTest, TheCameraOverlayHandsTheHostThePetAloneAndShowsTheHostsPhoto
     EXPECT_FALSE(c.menu->isVisible());
 }
 
+using NoPhotoTest = ShowFixture;
+
+TEST_F(NoPhotoTest, WithoutAPhotoNothingIsSharedAndTheReasonIsLogged) {
+    // A sharing button pressed before any photo exists (the host delivered a late tap).
+    QZUtils::releaseLastScreenShot();
+    for (QZSprite* button : salon_->getSnapshotLayer()->getButtons())
+        if (button->getTag() != 110 && button->getTag() != 115) salon_->onButtonClick(button);
+    salon_->onDialogCallBack(115, "2");
+    EXPECT_TRUE(host_.callsOf(2).empty());
+    EXPECT_TRUE(host_.callsOf(8).empty());
+    EXPECT_EQ(log_->countContaining("there is no photo to share"), 3u);
+    // The album save says nothing either: no gallery entry, no success message.
+    for (QZSprite* button : salon_->getSnapshotLayer()->getButtons())
+        if (button->getTag() == 110) salon_->onButtonClick(button);
+    EXPECT_TRUE(host_.callsOf(17).empty());
+    EXPECT_TRUE(host_.callsOf(7).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothScenes, SharingTest, ::testing::Values(Where::Salon, Where::Show),
                          [](const ::testing::TestParamInfo<Where>& info) { return nameOf(info.param); });
 
