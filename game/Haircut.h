@@ -27,6 +27,7 @@ class Touch;
 
 struct HairInfo;
 class Hair;
+class QZBase;
 class QZCanvas;
 class QZHScrollLayer;
 class QZLayer;
@@ -147,28 +148,141 @@ protected:
 
     // ---- tools, toolbar and frame loop
 public:
+    // Tool numbers: "tool_<n>" items of the bar; 10 … 21 are the twelve dyes.
+    static constexpr int kToolComb = 1;
+    static constexpr int kToolDrier = 2;
+    static constexpr int kToolScissors = 3;
+    static constexpr int kToolClipper = 4;
+    static constexpr int kToolRazor = 5;
+    static constexpr int kToolRestorer = 6;
+    static constexpr int kToolPerm = 7;
+    static constexpr int kToolCurlers = 8;
+    static constexpr int kToolStraightener = 9;
+    static constexpr int kToolDye = 10;  // selectedTool of every dye colour
+    static constexpr int kToolLastDye = 21;
+    static constexpr int kToolShampoo = 30;
+    static constexpr int kToolTowel = 32;
+    static constexpr int kToolbarPages = 10;
+    static constexpr int kToolbarZOrder = 10;
+    static constexpr int kToolbarPriority = -50000;  // the strip; its items see touches first
+    static constexpr int kToolItemPriority = -50002;
+    static constexpr int kDraggedItemZOrder = 1000;
+    // Animation states of the pet.
+    static constexpr int kAnimIdle = 1;
+    static constexpr int kAnimDrying = 3;
+    static constexpr int kAnimReaction = 5;
+
+    // The bar: ten pages laid out from their layouts, page dots, the tool particles
+    // and the dye colours.
     void initScrollToolbar();
-    // The rest of the frame after the glue step (reaction end, scissors line).
-    void updateToolsFrame(float dt);
-    void waitPlayModelAnimation();
-    void stopChangeAnimation();
+    // Touch settings and listeners of every item of one page layout, by key.
+    void attachScrollItemEvent(int page, QZLayerPList* layout);
+    // Accessories, stickers and clothes: dragged or tapped out of the bar.
+    void attachDecorationItemEvent(const std::string& key, QZBase* item);
+    // The layout of page `page` (0 … 9), or null.
+    QZLayerPList* getToolbarPage(int page) const;
+
+    // ---- tool selection
+    static std::string getScrollItemKey(platform::Node* node);  // its key in its page layout
+    static platform::Node* getScrollItemByKey(platform::Node* node, const std::string& key);
+    static int getScrollItemNo(platform::Node* node);  // the n of "tool_<n>", −1 for other items
+    static QZSprite* getShadowSprite(platform::Node* node);  // the sibling keyed key + "_shadow"
+    void setSelectedTool(int number);  // dyes: dyeColorNo = number − 9, selectedTool = 10
+    // Selects the tool with its click sound and lift; the page's selected tool again,
+    // or an item that is no tool, does nothing.
+    void toolClicked(platform::Node* node);
+    void playToolSelectedAni(platform::Node* sprite);  // lifted, wobbling, its shadow shrunk
+    void showScrollItemShadow(platform::Node* node, bool on);
     void selectCurrentPageFirstTool();
-    void playRandomAnimation();
-    void playRandomAnimationGood();
-    void playAnimationIdle(bool first, bool forceSound);
-    void setSelectedTool(int number);
+    // The tool a page remembers as selected (the page layout's user object), or null.
+    static QZSprite* getPageSelectedTool(QZLayerPList* page);
+    void onToolbarPageChanged(platform::Node* strip, int page, int previousPage);
+    // An item dragged out of the bar goes back: order and place at once, rotation and
+    // scale (from 0.2) over 0.3 s.
+    void restoreToolButton(platform::Node* node);
+
+    // ---- tools picked from the bar: a tap selects, a drag up out of it uses the tool
+    // on the pet with the same touch.
+    // The drag-out rule: more than 30 points up, less than 50 sideways.
+    static bool isDragOutOfBar(const QZMoveEvent* event);
+    void onScrollItemTouchAble(platform::Node* node, void* touch);
+    bool onScrollItemWillMoveTo(platform::Node* node, void* event);
+    void onScrollItemTouchEnded(platform::Node* node, void* event);
+    // The shower is held: dragged out it washes the tufts it passes over.
+    void onToolShowerTouchAble(platform::Node* node, void* touch);
+    void onToolShowerMoving(platform::Node* node, void* event);
+    void onToolShowerTouchEnded(platform::Node* node, void* event);
 
     // Touches on the pet (listeners of the pet layer).
     void onModelPlistLayerTouchAble(platform::Node* node, void* touch);
     bool onModelPlistLayerWillMoveTo(platform::Node* node, void* event);
     void onModelPlistLayerTouchEnded(platform::Node* node, void* event);
 
+    // ---- the operations of the tools, on every tuft in list order
+    void beginCombHair(platform::Touch* touch);
+    void combHair(QZMoveEvent* event);  // acts once the finger is 20 points from the last comb point
+    void hairCut(platform::Touch* touch);
+    void endHairCut();
+    void hairGrow(platform::Touch* touch);
+    void curlyHair(platform::Touch* touch);
+    void straightHair(platform::Touch* touch);
+    void addBubble(platform::Touch* touch);
+    void beginDyeHair(platform::Touch* touch);
+    void dyeHair(platform::Touch* touch);
+    void endDyeHair();
+    void hairDrier(const platform::Point& point);  // in the front hair layout's space
+    void showerMoving(platform::Touch* touch);
+    void startHairDrier(platform::Touch* touch);
+    void setParticleDrierPosition(platform::Touch* touch);
+    void onHairDrierTimer(float dt);
+    void stopHairDrier();
+    // Plays `name` once more than `gap` ms passed since the last such sound; true when it did.
+    bool playEffect(const char* name, int64_t gap);
+    void beginNewEffect() { lastEffectTime = 0; }
+    void clearCutLine();
+
+    // ---- pet animations and expression sounds
+    // Reaction table: 0 Idle, 1 Hair drier, 2 Surprise, 3 Very Happy, 4 Well, 5 Smill.
+    static const char* reactionAnimationName(int index);
+    static const char* reactionSoundSuffix(int index);
+    void playAnimationIdle(bool first, bool forceSound);
+    void waitPlayModelAnimation();  // a spontaneous reaction after 10 to 20 s
+    void onChangeAnimation();
+    void stopChangeAnimation();
+    // With `chance`: only on an even chance and at most once per 5 s.
+    void changeAnimation(int index, bool chance);
+    void playRandomAnimation();
+    void playRandomAnimationGood();
+    void playAnimationDrier();
+    void playExpressionEffect(const char* suffix, bool force);
+
+    // The rest of the frame after the glue step (reaction end, scissors line).
+    void updateToolsFrame(float dt);
+
     QZLayer* getToolbarLayer() const { return toolbarLayer; }
     QZHScrollLayer* getToolbar() const { return toolbar; }
+    QZTrackBar* getToolbarDots() const { return toolbarDots; }
+    int getDyeColorNo() const { return dyeColorNo; }
+    int getAnimationState() const { return animationState; }
+    unsigned getEffectSoundId() const { return effectSoundId; }
+    int64_t getLastEffectTime() const { return lastEffectTime; }
+    const platform::Point& getCombPoint() const { return combPoint; }
+    bool isDrierOn() const { return drierOn; }
+    const std::vector<platform::Point>& getCutTrail() const { return cutTrail; }
+    bool isCutLineShown() const { return cutLineShown; }
+    QZCanvas* getCutLineCanvas() const { return cutLineCanvas; }
+    platform::ParticleSystem* getDrierParticles() const { return drierParticles; }
+    platform::ParticleSystem* getShowerParticles() const { return showerParticles; }
+    platform::ParticleSystem* getMagicParticles() const { return magicParticles; }
+    platform::ParticleSystem* getPaintParticles() const { return paintParticles; }
+    const platform::ValueArray& getDyeColors() const { return dyeColors; }
+    bool isFirstEnter() const { return firstEnter; }
 
 protected:
     QZLayer* toolbarLayer = nullptr;  // child, order 10
     QZHScrollLayer* toolbar = nullptr;
+    QZTrackBar* toolbarDots = nullptr;
+    std::vector<QZLayerPList*> toolbarPages;  // the strip's items keep them alive
     int selectedTool = -1;
     bool firstEnter = true;
     unsigned effectSoundId = 0;
@@ -185,9 +299,10 @@ protected:
     bool cutLineShown = false;
     platform::ParticleSystem* magicParticles = nullptr;
     int dyeColorNo = 1;
-    platform::ParticleSystem* paintParticles = nullptr;
+    platform::ParticleSystem* paintParticles = nullptr;  // the stroke's; leaves 0.5 s after it
     platform::ValueArray dyeColors;  // colour strings of the twelve dyes
     platform::ParticleSystem* showerParticles = nullptr;
+    unsigned showerSoundId = 0;
     int64_t lastExpressionTime = 0;
 
     // ---- decorations
