@@ -174,6 +174,32 @@ TEST_F(ShowSceneTest, TheBackButtonReturnsToTheSameSalonWithThePetAsItWas) {
     EXPECT_EQ(musicPlayed().back(), "sound/background2.mp3");
 }
 
+// Two fingers on the pet moving apart; answers the pet's scale afterwards.
+float pinchOut(touchtest::TouchDriver& fingers, QZLayerPList* pet) {
+    Touch* first = fingers.down(71, 384, 420);
+    Touch* second = fingers.down(72, 444, 420);
+    for (float x = 454; x <= 664; x += 10) {
+        fingers.move(second, x, 420);
+        touchtest::TouchDriver::step(1.0f / 60);
+    }
+    fingers.up(second);
+    fingers.up(first);
+    touchtest::TouchDriver::step(1.0f / 60);
+    return pet->getScale();
+}
+
+TEST_F(ShowSceneTest, ThePetCanBePinchedOnShowButNotInTheSalon) {
+    QZLayerPList* pet = salon_->getModelLayer();
+    const float scale = pet->getScale();
+    EXPECT_FLOAT_EQ(pinchOut(touches_, pet), scale);
+    pet->setPosition(pet->getSavedPosition());
+    Show* show = goToShow();
+    ASSERT_NE(show, nullptr);
+    const float pinched = pinchOut(touches_, pet);
+    EXPECT_GT(pinched, scale * 1.1f);
+    EXPECT_LE(pinched, 1.5f);  // the pet's own limit
+}
+
 TEST_F(ShowSceneTest, TheBackKeyActsAsTheBackButtonOnce) {
     Show* show = goToShow();
     ASSERT_NE(show, nullptr);
