@@ -200,6 +200,28 @@ TEST_F(ShowSceneTest, ThePetCanBePinchedOnShowButNotInTheSalon) {
     EXPECT_LE(pinched, 1.5f);  // the pet's own limit
 }
 
+TEST_F(ShowSceneTest, EveryFrameOfTheShowStepsTheSalonSoTheHairStaysOnThePet) {
+    Show* show = goToShow();
+    ASSERT_NE(show, nullptr);
+    QZLayerPList* front = salon_->getFrontHairLayer();
+    ASSERT_NE(front, nullptr);
+    step(1.0f / 60);
+    const Point glued = front->getPosition();
+    ASSERT_NE(glued, Point(0, 0));
+    front->setPosition(Point(0, 0));  // knocked off the head
+    step(1.0f / 60);
+    EXPECT_NE(front->getPosition(), Point(0, 0));
+}
+
+TEST_F(ShowSceneTest, TheSalonsMenuIsBackInItsPlaceWhenTheSalonReturns) {
+    salon_->getPopMenu()->setPositionY(-40);
+    Show* show = goToShow();
+    ASSERT_NE(show, nullptr);
+    press(show->getPopMenu(), 3103);
+    run(0.6f);
+    EXPECT_EQ(salon_->getPopMenu()->getPositionY(), 0);
+}
+
 TEST_F(ShowSceneTest, TheBackKeyActsAsTheBackButtonOnce) {
     Show* show = goToShow();
     ASSERT_NE(show, nullptr);
