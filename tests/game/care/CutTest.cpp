@@ -97,6 +97,7 @@ TEST_F(CutTest, ACutAtEightyPercentLeavesALongerTuftAndDropsTheRidersBeyondIt) {
     Topper* kept = Topper::create(kAccessory, nullptr);
     Topper* beyond = Topper::create(kAccessory, nullptr);
     ASSERT_TRUE(kept && beyond);
+    beyond->retain();  // to look at it after it has gone
     front_->addChild(kept);
     front_->addChild(beyond);
     ASSERT_TRUE(hair->checkTopperInHair(kept, along(hair, 0.5f)));
@@ -127,6 +128,7 @@ TEST_F(CutTest, ACutAtEightyPercentLeavesALongerTuftAndDropsTheRidersBeyondIt) {
     EXPECT_EQ(beyond->getParent(), nullptr) << "it fell away";
     EXPECT_EQ(kept->getParent(), front_);
     EXPECT_LT(piece->getPosition().y, middleCutAway.y - 50) << "the piece falls";
+    beyond->release();
 }
 
 TEST_F(CutTest, TheClipperOnAShortTuftDropsTheShortPictureAndScattersThreeGrainsNearIt) {
