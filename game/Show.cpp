@@ -36,6 +36,9 @@ Show* Show::create(Haircut* salon) {
 }
 
 Show::~Show() {
+    // A pet still here (start over from the show) goes before the salon whose hair
+    // record its tufts share.
+    removeAllChildrenWithCleanup(true);
     if (salon_) salon_->release();
 }
 
