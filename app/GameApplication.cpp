@@ -3,6 +3,7 @@
 #include "app/ScreenScale.h"
 #include "app/Splash.h"
 #include "game/Common.h"
+#include "game/Haircut.h"
 #include "game/Welcome.h"
 #include "layout/QZLayerJsonPreload.h"
 #include "platform/audio/AudioEngine.h"
@@ -81,6 +82,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     QZLayerJsonPreload::getInstance();
     // The splash hands over to the title scene unless something else was installed first.
     if (!Splash::getNextSceneFactory()) Splash::setNextSceneFactory(&Welcome::scene);
+    // A pet chosen on the wheel opens a new salon for it.
+    Welcome::setSalonSceneFactory([]() { return Haircut::scene(nullptr); });
     if (platform::Scene* splash = Splash::scene())
         director->runWithScene(splash);
     else

@@ -33,6 +33,11 @@ Hair::~Hair() {
         rider->riderNode()->release();
     }
     riders_.clear();
+    for (HairRider* rider : leavingRiders_) {
+        if (rider->getOwnerHair() == this) rider->setOwnerHair(nullptr);
+        rider->riderNode()->release();
+    }
+    leavingRiders_.clear();
 }
 
 Hair* Hair::create(const std::string& file, HairInfo* hairInfo, bool topHair, int hairNo) {

@@ -6,6 +6,7 @@
 #include "app/AppInfo.h"
 #include "host/desktop/DesktopFolders.h"
 #include "host/desktop/DesktopServices.h"
+#include "host/desktop/DesktopStandIns.h"
 #include "platform/base/Log.h"
 #include "platform/host/HostReceiver.h"
 
@@ -52,6 +53,14 @@ void DesktopHost::actionVoid(int action, const std::string& argument) {
             std::string path = writeMail(folderFor("outbox"), part(parts, 0), part(parts, 1), part(parts, 2),
                                          part(parts, 3));
             note(path.empty() ? "mail failed" : "mail " + path);
+            break;
+        }
+        case 8: {
+            // appId|picture|message; a desktop has no social network to post to.
+            auto parts = splitOn(argument, '|');
+            std::string kept = keepSocialUploadStandIn(part(parts, 1), part(parts, 0), part(parts, 2),
+                                                       folderFor("social-upload-stand-in"));
+            note(kept.empty() ? "social upload stand-in failed" : "social upload stand-in kept " + kept);
             break;
         }
         case 17: note("album saved " + argument); break;
@@ -107,8 +116,18 @@ void DesktopHost::actionVoidCallback(int action, int tag, const std::string& arg
             ask(action, tag, part(parts, 0), part(parts, 1), {part(parts, 2), part(parts, 3)}, {"1", "2"});
             break;
         }
-        // The camera overlay and voice recording need hardware a desktop may not have.
-        case 30:
+        case 30: {
+            // No camera: the overlay over a plain backdrop stands in for the photo taken through it.
+            if (scripted_.count(action) && !scripted_[action].empty()) {
+                ask(action, tag, "", "", {}, {});
+                break;
+            }
+            std::string photo = composeCameraOverlayStandIn(part(splitOn(argument, '|'), 0), temporaryFolder());
+            note(photo.empty() ? "camera overlay stand-in failed" : "camera overlay stand-in photo " + photo);
+            queueAnswer(tag, action, photo);
+            break;
+        }
+        // Voice recording needs hardware a desktop may not have.
         case 45:
         case 47:
             if (scripted_.count(action) && !scripted_[action].empty())

@@ -31,6 +31,16 @@ std::string oneLine(const std::string& text) {
     return out;
 }
 
+// A MIME body's lines end with CR LF; the game writes its paragraphs with bare LF.
+std::string crlfLines(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out.push_back('\r');
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
 std::string baseName(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -93,7 +103,7 @@ std::string writeMail(const std::string& outboxFolder, const std::string& to, co
     message += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
     message += "--" + boundary + "\r\n";
     message += "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n";
-    message += body + "\r\n";
+    message += crlfLines(body) + "\r\n";
     if (!attachmentPath.empty()) {
         std::vector<uint8_t> data;
         if (platform::FileUtils::getInstance()->getFileData(attachmentPath, data)) {

@@ -150,6 +150,30 @@ TEST_F(HairRidersTest, RootAndShavedTuftsLoseEveryRiderAndTheirWaterDrops) {
     }
 }
 
+TEST_F(HairRidersTest, AnAccessoryMovedElsewhereIsNoLongerTheOldTuftsToCutAway) {
+    std::vector<FakeRider*> riders;
+    Hair* first = tuftWithRiders({150}, riders);
+    FakeRider* rider = riders[0];
+    // Taken by another tuft: the first one lets go of it.
+    std::vector<FakeRider*> none;
+    Hair* second = tuftWithRiders({}, none);
+    second->setPosition(200, 600);
+    ASSERT_TRUE(second->checkTopperInHair(rider, second->convertToWorldSpace(Point(40, 20))));
+    EXPECT_TRUE(first->getRiders().empty());
+    first->checkCutTopper(-1000);
+    EXPECT_EQ(rider->removeCalls, 0);
+    EXPECT_EQ(rider->owner, second);
+
+    // Unbound by a tuft that missed it (it went to the head) while `second` still
+    // lists it: cutting `second` forgets it without throwing it away.
+    EXPECT_FALSE(first->checkTopperInHair(rider, Point(-1000, -1000)));
+    ASSERT_EQ(rider->owner, nullptr);
+    ASSERT_EQ(second->getRiders().size(), 1u);
+    second->checkCutTopper(-1000);
+    EXPECT_TRUE(second->getRiders().empty());
+    EXPECT_EQ(rider->removeCalls, 0);
+}
+
 TEST_F(HairRidersTest, ATuftThatGoesFirstUnbindsItsRidersAndReleasesThem) {
     FakeRider* kept = FakeRider::create();
     front_->addChild(kept);

@@ -200,3 +200,16 @@ TEST(DesktopServices, OnlyWebAndMailAddressesAreOpened) {
     for (const auto& c : cases) EXPECT_EQ(desktop::openAddress(c.address, true), c.opened) << c.address;
     EXPECT_EQ(capture.sink().countContaining("refusing"), 3u);
 }
+
+TEST(DesktopHost, MailBodyLinesEndWithCarriageReturnAndLineFeed) {
+    std::string root = makeTempDir();
+    DesktopHost host(true);
+    host.setDataFolder(root);
+    host.actionVoid(2, "|Velmora!|Look!\n\nIt's fun.\r\nBye|");
+    std::string line = host.journal().back();
+    ASSERT_EQ(line.rfind("mail ", 0), 0u) << line;
+    std::string eml = readAll(line.substr(5));
+    EXPECT_NE(eml.find("\r\n\r\nLook!\r\n\r\nIt's fun.\r\nBye\r\n"), std::string::npos) << eml;
+    EXPECT_EQ(eml.find("\r\r\n"), std::string::npos);
+    for (size_t i = 0; (i = eml.find('\n', i)) != std::string::npos; ++i) EXPECT_EQ(eml[i - 1], '\r') << i;
+}

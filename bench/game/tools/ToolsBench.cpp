@@ -1,0 +1,191 @@
+// The busiest frames of the salon: the drier held over a full head of wet hair with
+// bubbles on every tuft (its particles, the drying step every 0.02 s, bubbles popping,
+// water drops), and the shower carried over the hair (its particles, the wetting step
+// on every tuft). Each is measured with drawing into headless GL (the GPU wait left
+// out) and as updates alone; reports draw calls per frame. Run with VELMORA_ASSETS_DIR
+// naming the resource pack.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/ScreenScale.h"
+#include "game/Hair.h"
+#include "game/HairInfo.h"
+#include "game/HairModel.h"
+#include "game/Haircut.h"
+#include "layout/QZLayerPList.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
+#include "platform/base/Ref.h"
+#include "platform/data/FileUtils.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/render/GLView.h"
+#include "platform/render/RenderHost.h"
+#include "platform/runtime/Director.h"
+#include "platform/runtime/Touch.h"
+#include "platform/runtime/TouchDispatcher.h"
+#include "platform/scene/Scene.h"
+#include "toolkit/QZSprite.h"
+#include "game/Common.h"
+#include "toolkit/QZUtils.h"
+#include "ui/QZScrollLayer.h"
+
+#include <functional>
+
+namespace {
+
+constexpr int64_t kStepMicros = 16667;
+constexpr float kStep = 1.0f / 60;
+constexpr int kBubblesPerTuft = 4;
+
+platform::RenderHost* host() {
+    static std::unique_ptr<platform::RenderHost> render = [] {
+        static platform::NullLogSink quiet;
+        platform::setLogSink(&quiet);
+        platform::Clock::useManual(1000000);
+        auto made = platform::RenderHost::createHeadless(768, 1024);
+        if (made) made->getView()->setDesignResolutionSize(768, 1024, platform::ResolutionPolicy::NoBorder);
+        return made;
+    }();
+    return render.get();
+}
+
+platform::Director* director() { return platform::Director::getInstance(); }
+
+void frame() {
+    platform::Clock::advanceMicros(kStepMicros);
+    director()->stepFrame(kStep);
+}
+
+Haircut* openSalon(benchmark::State& state) {
+    const char* pack = std::getenv("VELMORA_ASSETS_DIR");
+    if (!pack || !std::filesystem::is_directory(pack)) {
+        state.SkipWithError("VELMORA_ASSETS_DIR does not name the resource pack");
+        return nullptr;
+    }
+    if (!host()) {
+        state.SkipWithError("no headless GL");
+        return nullptr;
+    }
+    static const bool searched = (platform::FileUtils::getInstance()->addSearchPath(pack, true), true);
+    (void)searched;
+    static const bool sounds = (Common::loadEffect(), true);
+    (void)sounds;
+    TO_SCALE_WIDTH = 1;
+    g_modelNo = 1;
+    platform::Scene* scene = Haircut::scene(nullptr);
+    if (!scene) {
+        state.SkipWithError("the salon could not be built");
+        return nullptr;
+    }
+    if (director()->getRunningScene())
+        director()->replaceScene(scene);
+    else
+        director()->runWithScene(scene);
+    for (int i = 0; i < 60; ++i) frame();
+    return static_cast<Haircut*>(scene->getChildren()[0]);
+}
+
+platform::Point hairCentre(Haircut* salon) {
+    const platform::Rect& r = *salon->getHairInfo()->hairRect;
+    return salon->getFrontHairLayer()->convertToWorldSpace(platform::Point(r.getMidX(), r.getMidY()));
+}
+
+// Every tuft soaked and lathered again, as before the drier reaches it.
+void soakAndLather(Haircut* salon) {
+    for (Hair* hair : salon->getHairs()) {
+        for (int i = 0; i < 60; ++i) hair->changeHairToGrayOneStep();
+        const platform::Size size = hair->getContentSize();
+        const platform::Point on = hair->convertToWorldSpace(platform::Point(size.width * 0.5f, size.height * 0.5f));
+        platform::Touch* touch = platform::Touch::create(500, on);
+        while (hair->getBubbleCount() < kBubblesPerTuft) {
+            platform::Clock::advanceMillis(101);
+            if (!hair->addBubble(touch)) break;
+        }
+    }
+}
+
+void run(benchmark::State& state, Haircut* salon, bool draw, const std::function<void(int)>& perFrame) {
+    platform::RenderHost* render = host();
+    director()->setRenderer(draw ? render->getRenderer() : nullptr);
+    unsigned drawCalls = 0;
+    int n = 0;
+    for (auto _ : state) {
+        perFrame(n++);
+        frame();
+        drawCalls = director()->getLastFrameDrawCalls();
+        if (draw) {
+            state.PauseTiming();
+            render->present();
+            state.ResumeTiming();
+        }
+    }
+    director()->setRenderer(render->getRenderer());
+    state.counters["drawCalls"] = drawCalls;
+    state.counters["tufts"] = static_cast<double>(salon->getHairs().size());
+}
+
+void drierFrames(benchmark::State& state, bool draw) {
+    platform::AutoreleasePool pool;
+    Haircut* salon = openSalon(state);
+    if (!salon) return;
+    salon->setSelectedTool(Haircut::kToolDrier);
+    const platform::Point centre = hairCentre(salon);
+    platform::Touch* finger = platform::Touch::create(7, centre);
+    finger->retain();
+    director()->getTouchDispatcher()->dispatch(platform::TouchPhase::Began, {finger});
+    run(state, salon, draw, [&](int) {
+        state.PauseTiming();
+        soakAndLather(salon);
+        state.ResumeTiming();
+    });
+    director()->getTouchDispatcher()->dispatch(platform::TouchPhase::Ended, {finger});
+    finger->release();
+}
+
+void showerFrames(benchmark::State& state, bool draw) {
+    platform::AutoreleasePool pool;
+    Haircut* salon = openSalon(state);
+    if (!salon) return;
+    salon->getToolbar()->showPage(0, true, false);
+    frame();
+    QZSprite* shower = salon->getToolbarPage(0)->getSubSpriteByKey("shower_001");
+    if (!shower) {
+        state.SkipWithError("no shower in the bar");
+        return;
+    }
+    const platform::Size size = shower->getContentSize();
+    const platform::Point start = shower->convertToWorldSpace(platform::Point(size.width / 2, size.height / 2));
+    platform::Touch* finger = platform::Touch::create(8, start);
+    finger->retain();
+    platform::TouchDispatcher* touches = director()->getTouchDispatcher();
+    touches->dispatch(platform::TouchPhase::Began, {finger});
+    const platform::Point centre = hairCentre(salon);
+    for (int i = 1; i <= 4; ++i) {  // up out of the bar onto the hair
+        finger->moveTo(start + (centre - start) * (i / 4.0f));
+        touches->dispatch(platform::TouchPhase::Moved, {finger});
+        frame();
+    }
+    run(state, salon, draw, [&](int n) {
+        // Back and forth over the head, 120 points either way.
+        const float x = static_cast<float>((n % 48) < 24 ? (n % 24) * 10 - 120 : 120 - (n % 24) * 10);
+        finger->moveTo(platform::Point(centre.x + x, centre.y + 40));
+        touches->dispatch(platform::TouchPhase::Moved, {finger});
+    });
+    touches->dispatch(platform::TouchPhase::Ended, {finger});
+    finger->release();
+}
+
+void BM_DrierOverWetLatheredHair(benchmark::State& state) { drierFrames(state, true); }
+BENCHMARK(BM_DrierOverWetLatheredHair)->Unit(benchmark::kMicrosecond);
+void BM_DrierOverWetLatheredHairUpdateOnly(benchmark::State& state) { drierFrames(state, false); }
+BENCHMARK(BM_DrierOverWetLatheredHairUpdateOnly)->Unit(benchmark::kMicrosecond);
+void BM_ShowerOverTheHair(benchmark::State& state) { showerFrames(state, true); }
+BENCHMARK(BM_ShowerOverTheHair)->Unit(benchmark::kMicrosecond);
+void BM_ShowerOverTheHairUpdateOnly(benchmark::State& state) { showerFrames(state, false); }
+BENCHMARK(BM_ShowerOverTheHairUpdateOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+BENCHMARK_MAIN();

@@ -1,0 +1,28 @@
+// The decoration items of the bar (accessories, face stickers, clothes): their touch
+// settings here, their handlers with the decorations.
+#include <string>
+
+#include "game/Haircut.h"
+#include "platform/base/Geometry.h"
+#include "toolkit/QZBase.h"
+#include "toolkit/QZUtils.h"
+
+using platform::Rect;
+using platform::Size;
+
+void Haircut::attachDecorationItemEvent(const std::string& key, QZBase* item) {
+    const Size size = item->nodeInstance()->getContentSize();
+    if (QZUtils::startWith(key, "paster_") || QZUtils::startWith(key, "topper_")) {
+        item->moveAble = true;
+        item->setRelativeMove(true);
+        item->multiTouchScale = true;
+        item->pinchMinScale = 0.5f;
+        item->pinchMaxScale = 1.5f;
+        item->multiTouchRotate = true;
+        // Their drag-out handlers come with the decorations.
+    } else if (QZUtils::startWith(key, "clothes")) {
+        item->defaultClickMoveEffect();
+        item->clickAble = true;
+        item->setCustomizeTouchRect(Rect(0.25f * size.width, 0, 0.5f * size.width, size.height), true);
+    }
+}
