@@ -1,5 +1,8 @@
 #include "platform/render/Texture2D.h"
 
+#include <mutex>
+#include <set>
+
 #include <GLES2/gl2.h>
 
 #include <cstdio>
@@ -22,10 +25,36 @@ float Texture2D::getContentScaleFactor() {
     return s_contentScaleFactor;
 }
 
-Texture2D::Texture2D() = default;
+namespace {
+// Every living texture, for letting their names go after a lost context. Textures
+// are made on the rendering thread, but the lock keeps a stray one elsewhere safe.
+std::mutex& liveTexturesLock() {
+    static auto* lock = new std::mutex();
+    return *lock;
+}
+std::set<Texture2D*>& liveTextures() {
+    static auto* textures = new std::set<Texture2D*>();
+    return *textures;
+}
+}  // namespace
+
+Texture2D::Texture2D() {
+    std::lock_guard<std::mutex> hold(liveTexturesLock());
+    liveTextures().insert(this);
+}
 
 Texture2D::~Texture2D() {
+    {
+        std::lock_guard<std::mutex> hold(liveTexturesLock());
+        liveTextures().erase(this);
+    }
     gl::deleteTexture(name_);
+}
+
+void Texture2D::forgetAllNames() {
+    std::lock_guard<std::mutex> hold(liveTexturesLock());
+    for (Texture2D* texture : liveTextures())
+        texture->name_ = 0;
 }
 
 Size Texture2D::getContentSize() const {

@@ -47,6 +47,10 @@ public:
     unsigned getName() const { return name_; }
     // Adopts another GL name; the old one is deleted unless deleteOld is false.
     void setName(unsigned name, bool deleteOld = true);
+    // After the GL context was lost: every living texture lets its dead name go
+    // without a GL call (its number may already belong to a texture of the new
+    // context). Those that can be rebuilt are rebuilt by their owners afterwards.
+    static void forgetAllNames();
     // Deletes the GL name, makes a new one with linear filters and clamp-to-edge,
     // and uploads the image's pixels at the image's size. The recorded size stays.
     bool replaceWithImage(Image* image);

@@ -135,9 +135,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 size_t TextureCache::reloadAllTextures() {
     size_t reloaded = 0;
     // After a lost context the names are dead and their numbers may already belong to
-    // textures of the new one: every name is dropped first, without a GL call.
-    for (auto& entry : textures_)
-        entry.second->setName(0, false);
+    // textures of the new one: every name is dropped first, without a GL call (those
+    // outside the cache too: render textures, captures, labels).
+    Texture2D::forgetAllNames();
     for (auto& entry : textures_) {
         const std::string& key = entry.first;
         Texture2D* texture = entry.second;

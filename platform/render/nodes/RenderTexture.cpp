@@ -4,15 +4,53 @@
 #include <GLES2/gl2ext.h>
 
 #include <cstdio>
+#include <set>
 
 #include "platform/base/Log.h"
 #include "platform/render/EGLHeadlessView.h"
+#include "platform/render/GLContextRestore.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/GLStateCache.h"
 #include "platform/render/Image.h"
 #include "platform/render/nodes/Sprite.h"
 
 namespace platform {
+
+namespace {
+// Every render texture with a framebuffer, for rebuilding them in a new context.
+// Rendering thread only; never freed, so late destructors still find it.
+std::set<RenderTexture*>& liveRenderTextures() {
+    static auto* live = new std::set<RenderTexture*>();
+    return *live;
+}
+}  // namespace
+
+void RenderTexture::recreateAll() {
+    if (!gl::hasCurrentContext()) return;
+    for (RenderTexture* rt : liveRenderTextures())
+        rt->recreate();
+}
+
+void RenderTexture::recreate() {
+    // The old names died with the old context: dropped without GL calls.
+    framebuffer_ = 0;
+    const bool hadDepthStencil = depthStencil_ != 0;
+    depthStencil_ = 0;
+    openCount_ = 0;
+    Texture2D* texture = getTexture();
+    if (!texture || !texture->initWithData(nullptr, width_, height_)) {
+        PLATFORM_LOG_ERROR("RenderTexture: %dx%d could not be made again", width_, height_);
+        return;
+    }
+    if (hadDepthStencil) {
+        glGenRenderbuffers(1, &depthStencil_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width_, height_);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    }
+    if (attach()) clear(0, 0, 0, 0);
+}
+
 
 RenderTexture* RenderTexture::create(int width, int height) {
     return create(width, height, Texture2D::PixelFormat::RGBA8888, false);
@@ -62,6 +100,8 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
     }
     if (!attach()) return false;
+    liveRenderTextures().insert(this);
+    addGLRestoreHook(&RenderTexture::recreateAll);
     setContentSize(Size(float(width), float(height)));
     setAnchorPoint(Point(0.5f, 0.5f));
     sprite_->setPosition(Point(width / 2.0f, height / 2.0f));
@@ -70,6 +110,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
 }
 
 RenderTexture::~RenderTexture() {
+    liveRenderTextures().erase(this);
     if (openCount_ > 0) PLATFORM_LOG_ERROR("RenderTexture: destroyed between begin() and end()");
     if (gl::hasCurrentContext()) {
         if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);

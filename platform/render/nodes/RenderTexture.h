@@ -49,6 +49,9 @@ public:
     // Makes a new framebuffer around the texture's current GL name (after the
     // name was replaced); the framebuffer bound before stays bound.
     void reattachTexture();
+    // After the GL context was made anew: every living render texture gets a new,
+    // transparent texture and framebuffer of its size (what was drawn is gone).
+    static void recreateAll();
 
     void visit(Renderer* renderer, const AffineTransform& parentToWorld) override;
     std::string describe() const override;
@@ -57,6 +60,7 @@ protected:
     RenderTexture() = default;
     ~RenderTexture() override;
     bool attach();
+    void recreate();
 
     Sprite* sprite_ = nullptr;  // retained, not a child
     unsigned framebuffer_ = 0;

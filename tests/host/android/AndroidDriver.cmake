@@ -1,6 +1,6 @@
 # Runs the Android-shaped Java driver and reads what the game logged on the way:
-# the driver's own checks decide, and the game's log must show the title scene
-# taking the tapped cabin, the refused off-thread call and no error line.
+# the driver's own checks decide, and the game's log must show the refused
+# off-thread call and no error line.
 file(REMOVE_RECURSE ${WRITABLE})
 file(MAKE_DIRECTORY ${WRITABLE})
 execute_process(
@@ -11,7 +11,7 @@ if(NOT status EQUAL 0)
   message("${err}")
   message(FATAL_ERROR "the driver failed (${status}); screenshots in ${SHOTS}")
 endif()
-foreach(expected "Welcome::gotoNextScene: no salon scene yet, staying" "onDrawFrame off the GL thread; ignored")
+foreach(expected "onDrawFrame off the GL thread; ignored")
   string(FIND "${err}" "${expected}" at)
   if(at EQUAL -1)
     message("${err}")

@@ -322,7 +322,8 @@ TEST_F(BlendTest, EquationsApplyToTheSpriteAloneAndAddComesBack) {
 
 // The sprite's program goes as with a lost context, the platform restores what it
 // holds and the blend sprites build theirs again; plain sprites still draw after the
-// blend sprites let their dead programs go.
+// blend sprites let their dead programs go. Pictures made in memory are their
+// owner's to make again (the restore lets every old texture name go).
 TEST_F(BlendTest, ProgramsComeBackInANewContext) {
     QZSpriteShader* sprite = maskedSpriteForRestore();
     ASSERT_NE(sprite, nullptr);
@@ -332,6 +333,8 @@ TEST_F(BlendTest, ProgramsComeBackInANewContext) {
     glDeleteProgram(sprite->getShaderProgram()->getProgram());
     restoreGLResources();
     EXPECT_EQ(QZSpriteShader::reloadAllPrograms(), 1u);
+    sprite->setTexture(columnsTexture());
+    sprite->setMaskTexture(rowsTexture());
     EXPECT_TRUE(near(cell(draw(sprite), 0, 0), before, 0)) << "the blend sprite draws again";
     Sprite* plain = Sprite::createWithTexture(columnsTexture());
     EXPECT_TRUE(near(cell(draw(plain), 0, 0), Color4B(200, 60, 40, 255), 0))

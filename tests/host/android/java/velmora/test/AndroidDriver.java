@@ -130,10 +130,14 @@ public final class AndroidDriver {
         check(changed(title, played, 16) > 0.1, "play hides its button and turns the wheel ("
               + Math.round(100 * changed(title, played, 16)) + "% of the pixels changed)");
 
-        // ---- a cabin: the title scene takes the pet; the salon is another scene's business
+        // ---- a cabin: the title scene takes the pet and the salon opens with it
+        received();
         tap(376, 332);  // cabin 2 where the wheel has brought it 2.1 s after play
-        seconds(2.0);
-        screenshot("3-after-cabin");
+        seconds(3.0);   // two seconds of the chosen pet, then the fade into the salon
+        int[] salon = screenshot("3-salon");
+        check(sent(received(), "void 20 "), "the salon hides the host's more-games button");
+        check(changed(played, salon, 16) > 0.5, "the salon is on screen ("
+              + Math.round(100 * changed(played, salon, 16)) + "% of the pixels changed)");
 
         // ---- background for 30 s, host events from the UI thread meanwhile
         received();
@@ -170,7 +174,7 @@ public final class AndroidDriver {
         onGl(() -> taken[0] = VelmoraGame.onBackPressed());
         seconds(0.1);
         check(taken[0], "the game takes the back key");
-        check(sent(received(), "void 16 "), "the title scene's back goes to the host");
+        check(!sent(received(), "void 16 "), "in the salon the back key asks the host for nothing");
 
         glThread.shutdown();
     }
