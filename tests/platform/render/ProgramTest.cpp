@@ -5,6 +5,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -140,7 +141,8 @@ TEST(Program, HeadlessRunWritesTheLastFrameAtTheFrameSize) {
         int w, h;
     } cases[] = {{{}, 768, 1024}, {{"--size", "200x120", "--scene", "demo"}, 200, 120}};
     for (const Case& c : cases) {
-        std::string shot = testing::TempDir() + "velmora-program.png";
+        // Named by process: other builds on this machine run the same test at the same time.
+        std::string shot = testing::TempDir() + "velmora-program-" + std::to_string(::getpid()) + ".png";
         std::remove(shot.c_str());
         std::vector<std::string> args = {"--headless", "--frames", "3", "--screenshot", shot};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
