@@ -79,7 +79,7 @@ TEST(DemoScene, RunsSixtyFramesWithoutAWarningAndDraws) {
         }
         EXPECT_GT(host->getRenderer()->getDrawCallCount(), 0u);
         EXPECT_LE(host->getRenderer()->getDrawCallCount(), 12u) << "the bubbles go in one batch";
-        std::string shot = testing::TempDir() + "velmora-demo.png";
+        std::string shot = testing::TempDir() + "velmora-demo-" + std::to_string(::getpid()) + ".png";
         ASSERT_TRUE(host->saveScreenshot(shot));
         Image* image = Image::create();
         ASSERT_TRUE(image->initWithImageFile(shot));
@@ -114,7 +114,7 @@ TEST(DemoScene, FadeTransitionDrawsThroughBlack) {
         red->release();
         auto centre = [&host]() {
             AutoreleasePool inner;
-            std::string shot = testing::TempDir() + "velmora-fade.png";
+            std::string shot = testing::TempDir() + "velmora-fade-" + std::to_string(::getpid()) + ".png";
             host->saveScreenshot(shot);
             Image* image = Image::create();
             image->initWithImageFile(shot);
