@@ -24,8 +24,11 @@ public:
 
     void add(Delegate* delegate) {
         if (!delegate || contains(delegate)) return;
-        if (Ref* ref = asRef(delegate)) ref->retain();
-        entries_.push_back({delegate, false});
+        // Looked up now, while the listener is surely alive: a plain listener may be
+        // gone by the time the list is swept, and is then never touched again.
+        Ref* ref = asRef(delegate);
+        if (ref) ref->retain();
+        entries_.push_back({delegate, ref, false});
     }
     void remove(Delegate* delegate) {
         for (Entry& e : entries_)
@@ -61,6 +64,7 @@ public:
 private:
     struct Entry {
         Delegate* delegate;
+        Ref* ref;  // the same object as an engine object (retained), or null
         bool removed;
     };
     static Ref* asRef(Delegate* delegate) { return dynamic_cast<Ref*>(delegate); }
@@ -69,7 +73,7 @@ private:
         entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                       [&](const Entry& e) {
                                           if (!e.removed) return false;
-                                          if (Ref* ref = asRef(e.delegate)) toRelease.push_back(ref);
+                                          if (e.ref) toRelease.push_back(e.ref);
                                           return true;
                                       }),
                        entries_.end());

@@ -5,6 +5,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -78,7 +79,7 @@ TEST(DemoScene, RunsSixtyFramesWithoutAWarningAndDraws) {
         }
         EXPECT_GT(host->getRenderer()->getDrawCallCount(), 0u);
         EXPECT_LE(host->getRenderer()->getDrawCallCount(), 12u) << "the bubbles go in one batch";
-        std::string shot = testing::TempDir() + "velmora-demo.png";
+        std::string shot = testing::TempDir() + "velmora-demo-" + std::to_string(::getpid()) + ".png";
         ASSERT_TRUE(host->saveScreenshot(shot));
         Image* image = Image::create();
         ASSERT_TRUE(image->initWithImageFile(shot));
@@ -113,7 +114,7 @@ TEST(DemoScene, FadeTransitionDrawsThroughBlack) {
         red->release();
         auto centre = [&host]() {
             AutoreleasePool inner;
-            std::string shot = testing::TempDir() + "velmora-fade.png";
+            std::string shot = testing::TempDir() + "velmora-fade-" + std::to_string(::getpid()) + ".png";
             host->saveScreenshot(shot);
             Image* image = Image::create();
             image->initWithImageFile(shot);
@@ -140,7 +141,8 @@ TEST(Program, HeadlessRunWritesTheLastFrameAtTheFrameSize) {
         int w, h;
     } cases[] = {{{}, 768, 1024}, {{"--size", "200x120", "--scene", "demo"}, 200, 120}};
     for (const Case& c : cases) {
-        std::string shot = testing::TempDir() + "velmora-program.png";
+        // Named by process: other builds on this machine run the same test at the same time.
+        std::string shot = testing::TempDir() + "velmora-program-" + std::to_string(::getpid()) + ".png";
         std::remove(shot.c_str());
         std::vector<std::string> args = {"--headless", "--frames", "3", "--screenshot", shot};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
