@@ -2,6 +2,7 @@
 // number of fixed frames without a single warning, and the velmora program
 // writes its last frame as a PNG of the frame size.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -140,7 +141,8 @@ TEST(Program, HeadlessRunWritesTheLastFrameAtTheFrameSize) {
         int w, h;
     } cases[] = {{{}, 768, 1024}, {{"--size", "200x120", "--scene", "demo"}, 200, 120}};
     for (const Case& c : cases) {
-        std::string shot = testing::TempDir() + "velmora-program.png";
+        // Named by process: other builds on the machine run this test at the same time.
+        std::string shot = testing::TempDir() + "velmora-program-" + std::to_string(getpid()) + ".png";
         std::remove(shot.c_str());
         std::vector<std::string> args = {"--headless", "--frames", "3", "--screenshot", shot};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
