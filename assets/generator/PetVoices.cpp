@@ -224,13 +224,15 @@ void addPetVoices(Pack& pack) {
             const std::string path = std::string("sound/expression/") + kind.name + "_" + e.name + ".mp3";
             const Kind* k = &kind;
             const Expression* ex = &e;
-            pack.add(path, [path, k, ex](Bytes& out) {
+            auto make = [path, k, ex](Bytes& out) {
                 Rng rng(path.c_str());
                 Signal s = speak(*k, *ex, rng);
                 normalize(s, 0.8f * ex->syllables.front().gain);
                 fadeOut(s, 0.01);
                 return encodeMp3(s, kVoiceKbps, out);
-            });
+            };
+            pack.add(path, make);
+            if (path == "sound/expression/monkey_hi.mp3") pack.add(kMonkeyGreetingFile, make);
         }
     }
 }

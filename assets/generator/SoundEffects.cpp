@@ -335,20 +335,6 @@ const std::map<std::string, Recipe>& recipes() {
              return s;
          }},
         {"ferrisWheel", turningWheel},
-        {"monkey_hi",
-         [](Rng& r) {
-             Voice v;
-             v.seconds = 0.5;
-             v.pitchHz = {420, 560, 700, 650};
-             v.formant1From = 350, v.formant2From = 800, v.formant1To = 800, v.formant2To = 1250;
-             v.vibratoHz = 8.0;
-             v.vibratoDepth = 0.05;
-             Signal s = voice(v, r);
-             v.pitchHz = {650, 820, 760};
-             v.seconds = 0.3;
-             mixInto(s, voice(v, r), 0.45);
-             return s;
-         }},
         // The parental gate's bird; the gate plays it by this key.
         {"forParentBird",
          [](Rng& r) {
@@ -560,7 +546,8 @@ void addSoundEffects(Pack& pack) {
     std::vector<std::string> files(std::begin(kSoundEffectFiles), std::end(kSoundEffectFiles));
     files.insert(files.end(), std::begin(kExtraEffectFiles), std::end(kExtraEffectFiles));
     for (const std::string& path : files) {
-        if (path.rfind("sound/expression/", 0) == 0) continue;  // the pets' voices
+        // The pets' voices, the monkey's greeting among the scenery sounds too.
+        if (path.rfind("sound/expression/", 0) == 0 || path == kMonkeyGreetingFile) continue;
         const std::string key = baseName(path);
         const auto found = recipes().find(key);
         if (found == recipes().end()) {

@@ -256,4 +256,8 @@ TEST(Sounds, EachPetSoundsLikeItsAnimal) {
         EXPECT_GE(bursts(monkey).size(), 3u) << "a chatter is many calls";
         EXPECT_GT(crossingsPerSecond(rabbit), 1.5 * crossingsPerSecond(cat)) << "a squeak sits high";
     }
+    // The title greets with the scenery's "monkey_hi" (its key is registered first): a chatter too.
+    const Decoded greeting = decodeFile("sound/monkey_hi.mp3");
+    ASSERT_TRUE(greeting.ok);
+    EXPECT_GE(bursts(greeting).size(), 3u);
 }
