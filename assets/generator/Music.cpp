@@ -1,7 +1,8 @@
-// The background tracks: gentle seamless loops of eight bars — a soft chord pad,
-// a bass on the beats and a seeded pentatonic melody on a music-box, marimba or
-// flute voice. Notes that ring past the end are folded back onto the start, so
-// the loop point cannot be heard.
+// The background tracks: gentle seamless loops of 40 seconds or more (whole
+// eight-bar phrases) — a soft chord pad, a bass on the beats and a seeded
+// pentatonic melody on a music-box, marimba or flute voice that wanders through
+// the phrases, resting more in the middle ones. Notes that ring past the end are
+// folded back onto the start, so the loop point cannot be heard.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -16,7 +17,16 @@ namespace assets {
 namespace {
 
 constexpr int kMusicKbps = 40;
-constexpr int kBars = 8;
+constexpr int kPhraseBars = 8;
+constexpr double kShortestLoop = 42.0;  // seconds; a loop heard less often than every 40 s
+
+// Whole phrases, as few as reach the shortest loop.
+int barsFor(double beatSeconds) {
+    int bars = kPhraseBars;
+    while (bars * 4 * beatSeconds < kShortestLoop)
+        bars += kPhraseBars;
+    return bars;
+}
 
 enum class Lead { MusicBox, Marimba, Flute };
 
@@ -67,7 +77,8 @@ Signal leadNote(Lead lead, double hz, double seconds, float gain) {
 Signal renderTrack(const Track& track) {
     Rng rng(("music" + std::to_string(track.number)).c_str());
     const double beat = 60.0 / track.bpm;
-    const double loopSeconds = beat * 4 * kBars;
+    const int bars = barsFor(beat);
+    const double loopSeconds = beat * 4 * bars;
     Signal mix = silence(loopSeconds + 2.0);
 
     // Major pentatonic around the key, two octaves.
@@ -79,7 +90,9 @@ Signal renderTrack(const Track& track) {
     }
     int position = 2;
 
-    for (int bar = 0; bar < kBars; ++bar) {
+    for (int bar = 0; bar < bars; ++bar) {
+        const int phrase = bar / kPhraseBars;
+        const bool middlePhrase = phrase > 0 && bar < bars - kPhraseBars;
         const int chordRoot = track.rootMidi - 12 + track.progression[(bar / 2) % 4];
         const double barStart = bar * 4 * beat;
         // Pad: the chord's root, third and fifth, softly swelling over the bar.
@@ -106,9 +119,9 @@ Signal renderTrack(const Track& track) {
         }
         // Melody in eighths: a random walk on the scale, with rests, ending home.
         for (int eighth = 0; eighth < 8; ++eighth) {
-            const bool last = bar == kBars - 1;
+            const bool last = bar == bars - 1;
             if (last && eighth >= 4) break;
-            if (!last && rng.uniform() < 0.22) continue;
+            if (!last && rng.uniform() < (middlePhrase ? 0.34 : 0.22)) continue;
             double length = beat * 0.5;
             if (eighth % 2 == 0 && rng.uniform() < 0.3) {
                 length = beat;
@@ -124,11 +137,7 @@ Signal renderTrack(const Track& track) {
         }
     }
 
-    // Fold the tail over the start so the loop is seamless.
-    const std::size_t loop = static_cast<std::size_t>(loopSeconds * kSampleRate);
-    for (std::size_t i = loop; i < mix.size(); ++i)
-        mix[i - loop] += mix[i];
-    mix.resize(loop);
+    foldIntoLoop(mix, loopSeconds);
     normalize(mix, 0.7f);
     return mix;
 }

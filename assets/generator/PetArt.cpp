@@ -343,5 +343,44 @@ void faceMask(cairo_t* cr, PetKind k) {
     cairo_restore(cr);
 }
 
+void portrait(cairo_t* cr, PetKind k) {
+    cairo_save(cr);
+    cairo_translate(cr, kHeadCx - kEyeWhiteW / 2.0, kEyeY - kEyeWhiteH / 2.0);
+    eyeWhite(cr);
+    cairo_restore(cr);
+    for (int side : {-1, 1}) {
+        cairo_save(cr);
+        cairo_translate(cr, kHeadCx + side * kEyeDx - kPupil / 2.0, kEyeY - kPupil / 2.0 + 4);
+        pupil(cr);
+        cairo_restore(cr);
+    }
+    // The head cuts its eye holes into its own layer, not into the eyes below it.
+    cairo_push_group(cr);
+    // The ears' picture lines up with the head at its eye line; a raised picture
+    // clears its eye holes lower, so the holes stay over the eyes.
+    const double raise = k == PetKind::Rabbit ? 10 - kPortraitTop : 0;
+    cairo_save(cr);
+    cairo_translate(cr, 0, 10 - raise);
+    ears(cr, k, raise);
+    cairo_restore(cr);
+    head(cr, k, FaceLook::Happy);
+    if (k == PetKind::Dog) {
+        const double my = 212;
+        // A tongue hanging out of the open mouth, and a big shiny nose on the snout.
+        roundedRectPath(cr, kHeadCx - 13, my + 14, 26, 30, 13);
+        softFill(cr, kPink, my + 14, my + 44, 3);
+        cairo_move_to(cr, kHeadCx, my + 20);
+        cairo_line_to(cr, kHeadCx, my + 36);
+        stroke(cr, darker(kPink, 0.35), 2.5);
+        ellipse(cr, kHeadCx, my - 16, 27, 18);
+        softFill(cr, kNose, my - 34, my + 2, 0);
+        ellipse(cr, kHeadCx - 8, my - 23, 8, 4);
+        setColor(cr, palette::kWhite, 0.75);
+        cairo_fill(cr);
+    }
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+}
+
 }  // namespace pet
 }  // namespace assets

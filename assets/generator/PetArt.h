@@ -33,6 +33,11 @@ void tail(cairo_t* cr, PetKind kind);
 void eyeWhite(cairo_t* cr);
 void pupil(cairo_t* cr);
 void faceMask(cairo_t* cr, PetKind kind);  // opaque over the face, clear in the eye holes
+// The whole happy face as the title's wheel shows it, in the head's box: eyes, ears
+// (the rabbit's standing tall above the head, reaching up to kPortraitTop) and the
+// head; the dog with its big nose and its tongue out.
+constexpr double kPortraitTop = -80;
+void portrait(cairo_t* cr, PetKind kind);
 }  // namespace pet
 
 }  // namespace assets

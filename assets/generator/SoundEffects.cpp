@@ -139,6 +139,79 @@ Signal childVoice(Rng& r, double hz, double seconds, double f1a, double f2a, dou
     return voice(v, r);
 }
 
+// --- the title's ambience loops ---------------------------------------------
+// Loops of several seconds that play for as long as the title is shown: events
+// are scattered over the loop, beds run under them, and whatever rings on past
+// the end is folded onto the start, so the loop joins without a seam.
+
+constexpr double kChildrenLoop = 8.0, kBirdsLoop = 8.0, kWheelLoop = 6.4;
+constexpr double kLoopTail = 1.0;  // how long anything may ring past the loop's end
+
+// A bed of steady sound that fades in over the tail and out past the end: folded,
+// the two fades cross over at the loop point.
+Signal bed(Rng& r, double loopSeconds, float gain) {
+    return noise(r, loopSeconds + kLoopTail, kLoopTail, kLoopTail, gain);
+}
+
+Signal playground(Rng& r) {
+    Signal s = bed(r, kChildrenLoop, 0.08f);
+    bandPass(s, 1400, 0.8);
+    tremolo(s, 0.5, 0.3);
+    // Calls and shouts across the playground, and now and then a peal of laughter.
+    for (int i = 0; i < 16; ++i) {
+        const double at = (i + r.uniform() * 0.8) * kChildrenLoop / 16;
+        if (i % 5 == 2) {
+            for (int k = 0; k < 4; ++k)
+                mixInto(s, childVoice(r, 520 + 30 * k, 0.08, 750, 1250, 700, 1300), at + 0.11 * k, 0.8f);
+        } else {
+            const bool open = r.uniform() < 0.5;
+            mixInto(s,
+                    childVoice(r, 300 + 260 * r.uniform(), 0.2 + 0.35 * r.uniform(), open ? 750 : 350,
+                               open ? 1250 : 2300, open ? 400 : 700, open ? 2100 : 1200),
+                    at, 0.5f + 0.4f * static_cast<float>(r.uniform()));
+        }
+    }
+    foldIntoLoop(s, kChildrenLoop);
+    return s;
+}
+
+Signal birdsong(Rng& r) {
+    Signal s = bed(r, kBirdsLoop, 0.03f);  // leaves in a breeze
+    lowPass(s, 900);
+    // Two birds: one trills quick high chirps, the other whistles a two-note call.
+    for (int phrase = 0; phrase < 7; ++phrase) {
+        const double at = (phrase + 0.2 + 0.5 * r.uniform()) * kBirdsLoop / 7;
+        if (phrase % 3 == 1) {
+            for (int k = 0; k < 2; ++k) {
+                Tone whistle{1900.0 + 300 * k, 2500.0 - 200 * k, 0.16, Wave::Sine, 0.01, 0.06, 0.0, 0.3f};
+                whistle.vibratoHz = 7, whistle.vibratoDepth = 0.01;
+                mixInto(s, tone(whistle), at + 0.22 * k);
+            }
+        } else {
+            const int chirps = 2 + r.below(4);
+            const double hz = 2400 + 1200 * r.uniform();
+            for (int k = 0; k < chirps; ++k)
+                mixInto(s, chirp(r, hz * (1 + 0.05 * k), 0.05 + 0.04 * r.uniform()), at + 0.1 * k);
+        }
+    }
+    foldIntoLoop(s, kBirdsLoop);
+    return s;
+}
+
+Signal turningWheel(Rng& r) {
+    // The motor's hum, whole cycles of 110 Hz and of its slow swell in each loop.
+    Signal s = tone({110, 110, kWheelLoop + kLoopTail, Wave::Saw, kLoopTail, kLoopTail, 0.0, 0.2f});
+    tremolo(s, 2.5, 0.4);
+    bandPass(s, 600, 1.5);
+    // The cabins' hangers clack as they pass, and the hub chimes twice a turn.
+    for (int i = 0; i < 16; ++i)
+        mixInto(s, knock(r, 860 + 60 * (i % 2), 0.22f), i * kWheelLoop / 16);
+    for (int k = 0; k < 2; ++k)
+        mixInto(s, sparkle(784, 3, 0.12, k == 0, 0.18f), 0.8 + k * kWheelLoop / 2);
+    foldIntoLoop(s, kWheelLoop);
+    return s;
+}
+
 // --- the recipes -----------------------------------------------------------
 
 using Recipe = Signal (*)(Rng&);
@@ -213,15 +286,7 @@ const std::map<std::string, Recipe>& recipes() {
              mixInto(s, pop(r, 400, 0.3f), 0.0);
              return s;
          }},
-        {"birds",
-         [](Rng& r) {
-             Signal s = silence(1.3);
-             for (int i = 0; i < 7; ++i) {
-                 mixInto(s, chirp(r, 2200 + 1400 * r.uniform(), 0.06 + 0.05 * r.uniform()),
-                         0.17 * i + 0.05 * r.uniform());
-             }
-             return s;
-         }},
+        {"birds", birdsong},
         {"button", [](Rng& r) { return click(r, 1100); }},
         {"camera",
          [](Rng& r) {
@@ -250,18 +315,7 @@ const std::map<std::string, Recipe>& recipes() {
              mixInto(s, honk, 1.0);
              return s;
          }},
-        {"children1",
-         [](Rng& r) {
-             Signal s;
-             for (int i = 0; i < 5; ++i) {
-                 mixInto(s, childVoice(r, 300 + 45 * i + 20 * r.uniform(), 0.75, 700, 1200, 350, 2300),
-                         0.03 * r.uniform());
-             }
-             Signal crowd = noise(r, 0.8, 0.05, 0.4, 0.1f);
-             bandPass(crowd, 1500, 0.8);
-             mixInto(s, crowd, 0.0);
-             return s;
-         }},
+        {"children1", playground},
         {"children2",
          [](Rng& r) {
              Signal s;
@@ -280,30 +334,7 @@ const std::map<std::string, Recipe>& recipes() {
              mixInto(s, tone({659.3, 659.3, 0.2, Wave::Triangle, 0.004, 0.1, 8.0, 0.45f}), 0.1);
              return s;
          }},
-        {"ferrisWheel",
-         [](Rng& r) {
-             Signal s = tone({170, 200, 1.2, Wave::Saw, 0.1, 0.3, 0.0, 0.25f});
-             tremolo(s, 3.0, 0.6);
-             bandPass(s, 700, 2.0);
-             for (int i = 0; i < 8; ++i)
-                 mixInto(s, knock(r, 900, 0.25f), 0.15 * i);
-             mixInto(s, sparkle(784, 3, 0.12, true, 0.2f), 0.8);
-             return s;
-         }},
-        {"monkey_hi",
-         [](Rng& r) {
-             Voice v;
-             v.seconds = 0.5;
-             v.pitchHz = {420, 560, 700, 650};
-             v.formant1From = 350, v.formant2From = 800, v.formant1To = 800, v.formant2To = 1250;
-             v.vibratoHz = 8.0;
-             v.vibratoDepth = 0.05;
-             Signal s = voice(v, r);
-             v.pitchHz = {650, 820, 760};
-             v.seconds = 0.3;
-             mixInto(s, voice(v, r), 0.45);
-             return s;
-         }},
+        {"ferrisWheel", turningWheel},
         // The parental gate's bird; the gate plays it by this key.
         {"forParentBird",
          [](Rng& r) {
@@ -495,6 +526,10 @@ const std::map<std::string, Recipe>& recipes() {
     return table;
 }
 
+bool isAmbienceLoop(const std::string& key) {
+    return key == "children1" || key == "birds" || key == "ferrisWheel";
+}
+
 std::string baseName(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
@@ -511,7 +546,8 @@ void addSoundEffects(Pack& pack) {
     std::vector<std::string> files(std::begin(kSoundEffectFiles), std::end(kSoundEffectFiles));
     files.insert(files.end(), std::begin(kExtraEffectFiles), std::end(kExtraEffectFiles));
     for (const std::string& path : files) {
-        if (path.rfind("sound/expression/", 0) == 0) continue;  // the pets' voices
+        // The pets' voices, the monkey's greeting among the scenery sounds too.
+        if (path.rfind("sound/expression/", 0) == 0 || path == kMonkeyGreetingFile) continue;
         const std::string key = baseName(path);
         const auto found = recipes().find(key);
         if (found == recipes().end()) {
@@ -523,11 +559,12 @@ void addSoundEffects(Pack& pack) {
         }
         const Recipe recipe = found->second;
         const bool wav = path.size() > 4 && path.compare(path.size() - 4, 4, ".wav") == 0;
-        pack.add(path, [path, recipe, wav](Bytes& out) {
+        const bool loop = isAmbienceLoop(key);
+        pack.add(path, [path, recipe, wav, loop](Bytes& out) {
             Rng rng(path.c_str());
             Signal s = recipe(rng);
             normalize(s, 0.8f);
-            fadeOut(s, 0.01);
+            if (!loop) fadeOut(s, 0.01);  // a loop's end runs on into its start
             return wav ? encodeWav(s, out) : encodeMp3(s, kEffectKbps, out);
         });
     }

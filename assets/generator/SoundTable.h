@@ -104,4 +104,8 @@ static_assert(kSoundEffectCount == 85, "the game registers 85 effects");
 // The background tracks the scenes ask for by number ("sound/background%d.mp3").
 inline constexpr int kMusicTrackNumbers[] = {1, 2, 11, 12, 13};
 
+// The scenery sound the title plays for the monkey's greeting (registered before the
+// pets' voices, so its key wins): the monkey's own "hi", made with the pets' voices.
+inline constexpr const char* kMonkeyGreetingFile = "sound/monkey_hi.mp3";
+
 }  // namespace assets

@@ -228,6 +228,15 @@ void normalize(Signal& s, float peak) {
         x *= k;
 }
 
+void foldIntoLoop(Signal& s, double loopSeconds) {
+    const std::size_t loop = samplesFor(loopSeconds);
+    if (loop == 0) return;
+    if (s.size() < loop) s.resize(loop, 0.0f);
+    for (std::size_t i = loop; i < s.size(); ++i)
+        s[(i - loop) % loop] += s[i];
+    s.resize(loop);
+}
+
 Signal voice(const Voice& v, Rng& rng) {
     const std::size_t n = samplesFor(v.seconds);
     Signal out(n);
@@ -242,9 +251,20 @@ Signal voice(const Voice& v, Rng& rng) {
         const double u = n > 1 ? static_cast<double>(i) / static_cast<double>(n - 1) : 0.0;
         if (i % kBlock == 0) {
             // Smoothstep keeps the vowel change gentle at the ends.
-            const double m = u * u * (3.0 - 2.0 * u);
-            Biquad n1 = Biquad::bandPass(v.formant1From + (v.formant1To - v.formant1From) * m, 4.0);
-            Biquad n2 = Biquad::bandPass(v.formant2From + (v.formant2To - v.formant2From) * m, 6.0);
+            auto glide = [](double from, double to, double t) {
+                const double m = t * t * (3.0 - 2.0 * t);
+                return from + (to - from) * m;
+            };
+            double hz1 = glide(v.formant1From, v.formant1To, u);
+            double hz2 = glide(v.formant2From, v.formant2To, u);
+            if (v.formant1Mid > 0 && v.formant2Mid > 0) {
+                const bool first = u < 0.5;
+                const double t = first ? u * 2 : u * 2 - 1;
+                hz1 = first ? glide(v.formant1From, v.formant1Mid, t) : glide(v.formant1Mid, v.formant1To, t);
+                hz2 = first ? glide(v.formant2From, v.formant2Mid, t) : glide(v.formant2Mid, v.formant2To, t);
+            }
+            Biquad n1 = Biquad::bandPass(hz1, 4.0);
+            Biquad n2 = Biquad::bandPass(hz2, 6.0);
             n1.keepStateOf(f1);
             n2.keepStateOf(f2);
             f1 = n1;

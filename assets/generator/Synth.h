@@ -61,6 +61,10 @@ void sweepBandPass(Signal& s, double fromHz, double toHz, double q);
 // Adds src into dst starting at atSeconds, growing dst when needed.
 void mixInto(Signal& dst, const Signal& src, double atSeconds, float gain = 1.0f);
 Signal concat(const Signal& a, const Signal& b);
+// Makes a seamless loop of the first loopSeconds: whatever rings on past the end is
+// added onto the start, where the loop comes round again (the signal grows with
+// silence when shorter).
+void foldIntoLoop(Signal& s, double loopSeconds);
 // Scales the signal so that its largest sample is peak (silence stays silence).
 void normalize(Signal& s, float peak);
 
@@ -71,6 +75,9 @@ struct Voice {
     std::vector<double> pitchHz;  // contour, spread evenly over the duration (at least one)
     double formant1From = 700, formant1To = 700;
     double formant2From = 1200, formant2To = 1200;
+    // A vowel on the way (a meow's "m-ia-ow"): when set (> 0), the formants pass
+    // through it halfway.
+    double formant1Mid = 0, formant2Mid = 0;
     double breath = 0.05;  // noise mixed into the source
     double vibratoHz = 5.0, vibratoDepth = 0.02;
     double attack = 0.02, release = 0.08;

@@ -78,27 +78,47 @@ void drier(cairo_t* cr, double s) {
     shine(cr, s * 0.5, s * 0.22, s * 0.1, s * 0.03);
 }
 
+// Open scissors: two crossed halves, each a pointed blade on one side of the pivot
+// and a finger ring on the other, so the blades open as a V and the rings sit apart.
 void scissors(cairo_t* cr, double s) {
     const Rgb handle = palette::kCoral;
+    const double kOpen = 0.36;  // each half's turn from the middle line, radians
     cairo_save(cr);
-    cairo_translate(cr, s / 2, s / 2);
+    cairo_translate(cr, s * 0.5, s * 0.5);
     cairo_rotate(cr, -kPi / 4);
-    for (int side : {-1, 1}) {
-        cairo_move_to(cr, 0, side * s * 0.03);
-        cairo_line_to(cr, s * 0.44, side * s * 0.015);
-        cairo_curve_to(cr, s * 0.46, side * s * 0.02, s * 0.46, side * s * 0.08, s * 0.42, side * s * 0.085);
-        cairo_line_to(cr, 0, side * s * 0.12);
+    cairo_scale(cr, 1.12, 1.12);
+    cairo_translate(cr, -s * 0.04, 0);
+    for (int side : {1, -1}) {  // the lower half first
+        cairo_save(cr);
+        cairo_rotate(cr, side * kOpen);
+        // The blade: broad at the pivot, a straight cutting edge and a rounded back to the point.
+        const double w = s * 0.055, length = s * 0.42;
+        cairo_move_to(cr, -s * 0.02, side * w);
+        cairo_line_to(cr, length, 0);
+        cairo_curve_to(cr, length * 0.6, -side * w * 1.2, s * 0.08, -side * w * 1.1, -s * 0.02, -side * w);
         cairo_close_path(cr);
-        softFill(cr, kSteel, -s * 0.1, s * 0.1, s * 0.02);
-    }
-    for (int side : {-1, 1}) {
+        softFill(cr, kSteel, -w, w, s * 0.018);
+        cairo_move_to(cr, s * 0.02, side * w * 0.35);
+        cairo_line_to(cr, length * 0.8, side * w * 0.08);
+        setColor(cr, palette::kWhite, 0.7);
+        cairo_set_line_width(cr, s * 0.012);
+        cairo_stroke(cr);
+        // The shank and its finger ring, one piece with the blade.
+        const double ringX = -s * 0.27, outer = s * 0.1, hole = s * 0.058;
+        roundedRectPath(cr, ringX + outer * 0.6, -s * 0.028, -ringX - outer * 0.6 + s * 0.03, s * 0.056,
+                        s * 0.028);
         cairo_new_sub_path(cr);
-        cairo_arc(cr, -s * 0.22, side * s * 0.13, s * 0.12, 0, 2 * kPi);
+        cairo_arc(cr, ringX, 0, outer, 0, 2 * kPi);
         cairo_new_sub_path(cr);
-        cairo_arc_negative(cr, -s * 0.22, side * s * 0.13, s * 0.065, 2 * kPi, 0);
-        softFill(cr, handle, side * s * 0.13 - s * 0.12, side * s * 0.13 + s * 0.12, s * 0.02);
+        cairo_arc_negative(cr, ringX, 0, hole, 2 * kPi, 0);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        softFill(cr, handle, -outer, outer, s * 0.018);
+        cairo_restore(cr);
     }
-    circle(cr, 0, 0, s * 0.035, palette::kHoney, s * 0.015);
+    circle(cr, 0, 0, s * 0.04, palette::kHoney, s * 0.015);
+    cairo_arc(cr, -s * 0.01, -s * 0.012, s * 0.012, 0, 2 * kPi);
+    setColor(cr, palette::kWhite, 0.8);
+    cairo_fill(cr);
     cairo_restore(cr);
 }
 
@@ -231,19 +251,52 @@ void shampoo(cairo_t* cr, double s) {
                s * 0.012);
 }
 
+// A striped bath towel hanging over a rail, its back flap showing behind and a
+// fringe along the bottom: hung up, it reads as a towel, not a cushion.
 void towel(cairo_t* cr, double s) {
     const Rgb c = palette::kRose;
-    roundedRectPath(cr, s * 0.12, s * 0.3, s * 0.76, s * 0.5, s * 0.1);
-    softFill(cr, c, s * 0.3, s * 0.8, s * 0.025);
-    roundedRectPath(cr, s * 0.12, s * 0.3, s * 0.76, s * 0.2, s * 0.1);
-    softFill(cr, lighter(c, 0.25), s * 0.3, s * 0.5, s * 0.02);
-    for (int i = 0; i < 2; ++i) {
-        cairo_move_to(cr, s * 0.16, s * (0.6 + 0.1 * i));
-        cairo_line_to(cr, s * 0.84, s * (0.6 + 0.1 * i));
+    // The back flap, shorter and in shade.
+    roundedRectPath(cr, s * 0.2, s * 0.2, s * 0.6, s * 0.38, s * 0.04);
+    softFill(cr, darker(c, 0.18), s * 0.2, s * 0.58, s * 0.02);
+    // The rail and its two posts.
+    for (double x : {0.1, 0.9}) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, s * x, s * 0.2, s * 0.045, 0, 2 * kPi);
     }
-    setColor(cr, palette::kWhite, 0.8);
-    cairo_set_line_width(cr, s * 0.03);
+    softFill(cr, kSteel, s * 0.155, s * 0.245, s * 0.012);
+    roundedRectPath(cr, s * 0.08, s * 0.175, s * 0.84, s * 0.05, s * 0.025);
+    softFill(cr, kSteel, s * 0.175, s * 0.225, s * 0.012);
+    // The front, folded over the rail and hanging down with a gentle sway.
+    cairo_move_to(cr, s * 0.18, s * 0.2);
+    cairo_curve_to(cr, s * 0.18, s * 0.14, s * 0.82, s * 0.14, s * 0.82, s * 0.2);
+    cairo_curve_to(cr, s * 0.84, s * 0.45, s * 0.8, s * 0.65, s * 0.83, s * 0.82);
+    cairo_curve_to(cr, s * 0.6, s * 0.85, s * 0.4, s * 0.79, s * 0.17, s * 0.82);
+    cairo_curve_to(cr, s * 0.2, s * 0.62, s * 0.16, s * 0.42, s * 0.18, s * 0.2);
+    cairo_close_path(cr);
+    softFill(cr, c, s * 0.15, s * 0.84, s * 0.022);
+    // Two white stripes near the hem, following its curve.
+    for (int i = 0; i < 2; ++i) {
+        const double y = s * (0.62 + 0.08 * i);
+        cairo_move_to(cr, s * 0.19, y + s * 0.01);
+        cairo_curve_to(cr, s * 0.4, y - s * 0.02, s * 0.6, y + s * 0.03, s * 0.81, y);
+    }
+    setColor(cr, palette::kWhite, 0.9);
+    cairo_set_line_width(cr, s * 0.035);
     cairo_stroke(cr);
+    // The fringe.
+    for (int k = 0; k <= 10; ++k) {
+        const double t = k / 10.0;
+        const double x = s * (0.19 + 0.62 * t);
+        const double y = s * (0.82 + 0.025 * std::sin(t * kPi * 2 + 0.5));
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x, y + s * 0.07);
+    }
+    setColor(cr, darker(c, 0.25));
+    cairo_set_line_width(cr, s * 0.022);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    shine(cr, s * 0.36, s * 0.3, s * 0.1, s * 0.03);
 }
 
 void showerHead(cairo_t* cr, double s, bool facing) {

@@ -39,13 +39,16 @@ bool bottomStrip(Bytes& out) {
     const int w = 768, h = 200;
     Picture p(w, h);
     cairo_t* cr = p.cr();
+    // Each hill's outline runs only along its top: the sides and the bottom lie
+    // outside the picture, so no dark line shows along the screen's edges.
+    constexpr double kOutside = 12;
     auto hill = [&](double base, double amp, double phase, Rgb colour) {
-        cairo_move_to(cr, 0, h);
-        for (int x = 0; x <= w; x += 8) {
+        cairo_move_to(cr, -kOutside, h + kOutside);
+        for (int x = -8; x <= w + 8; x += 8) {
             cairo_line_to(cr, x,
                           base - amp * std::sin(x / 130.0 + phase) - amp * 0.4 * std::sin(x / 47.0 + phase));
         }
-        cairo_line_to(cr, w, h);
+        cairo_line_to(cr, w + kOutside, h + kOutside);
         cairo_close_path(cr);
         softFill(cr, colour, base - amp, h, 4);
     };
@@ -70,10 +73,15 @@ bool bottomStrip(Bytes& out) {
     return p.toPng(out);
 }
 
+// 66 points wide at most: the award button sits 90 points from the information
+// button's left edge, so the two keep a gap and their touch areas never overlap.
+constexpr int kCornerButtonSize = 66;
+
 bool cornerButton(Bytes& out, Rgb colour, IconFn icon) {
-    Picture p(84, 84);
-    roundBadge(p.cr(), 42, 41, 40, colour);
-    icon(p.cr(), 42, 41, 44);
+    Picture p(kCornerButtonSize, kCornerButtonSize);
+    const double c = kCornerButtonSize / 2.0;
+    roundBadge(p.cr(), c, c - 0.5, c - 2, colour);
+    icon(p.cr(), c, c - 0.5, 35);
     return p.toPng(out);
 }
 

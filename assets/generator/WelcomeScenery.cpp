@@ -49,7 +49,9 @@ std::vector<RigKey> fullTurn(double seconds, double direction) {
 // --- the Ferris wheel ----------------------------------------------------------
 
 constexpr double kWheelX = 0, kWheelY = 70, kWheelR = 250;
-constexpr int kWheelSize = 560, kCabinW = 170, kCabinH = 150;
+constexpr int kWheelSize = 560, kCabinW = 180, kCabinH = 244;
+// The pet's head in its cabin: scale and where the head's centre sits.
+constexpr double kPortraitScale = 0.4, kPortraitCy = 130;
 
 void drawWheel(cairo_t* cr) {
     const double c = kWheelSize / 2.0;
@@ -99,46 +101,58 @@ void drawStand(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
+// An open gondola: a scalloped canopy on two posts, the pet's whole face (the
+// rabbit's ears standing up below the canopy) and the basket's rail under its chin.
 void drawCabin(cairo_t* cr, int pet) {
     static const Rgb colours[] = {palette::kSky, palette::kRose, palette::kMint, palette::kHoney};
     const Rgb c = colours[pet - 1];
     const double cx = kCabinW / 2.0;
-    cairo_move_to(cr, cx, 4);
-    cairo_line_to(cr, cx, 26);
+    const double basketTop = 176, canopyBottom = 34;
+    cairo_move_to(cr, cx, 0);
+    cairo_line_to(cr, cx, 14);
     setColor(cr, palette::kCocoa);
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
-    cairo_move_to(cr, 22, 32);
-    cairo_curve_to(cr, 40, 14, kCabinW - 40, 14, kCabinW - 22, 32);
-    cairo_close_path(cr);
-    softFill(cr, darker(c, 0.15), 14, 32, 3);
-    // The pet looks out of the cabin's window.
-    cairo_save(cr);
-    cairo_translate(cr, cx - 60, 28);
-    cairo_scale(cr, 120.0 / pet::kHeadW, 120.0 / pet::kHeadW);
-    cairo_save(cr);
-    cairo_translate(cr, pet::kHeadCx - pet::kEyeWhiteW / 2.0, pet::kEyeY - pet::kEyeWhiteH / 2.0);
-    pet::eyeWhite(cr);
-    cairo_restore(cr);
     for (int side : {-1, 1}) {
-        cairo_save(cr);
-        cairo_translate(cr, pet::kHeadCx + side * pet::kEyeDx - pet::kPupil / 2.0,
-                        pet::kEyeY - pet::kPupil / 2.0 + 4);
-        pet::pupil(cr);
-        cairo_restore(cr);
+        cairo_move_to(cr, cx + side * 70, canopyBottom - 4);
+        cairo_line_to(cr, cx + side * 70, basketTop + 4);
     }
-    // The head cuts its eye holes into its own layer, not into the eyes below it.
-    cairo_push_group(cr);
-    pet::ears(cr, static_cast<PetKind>(pet), 0);
-    pet::head(cr, static_cast<PetKind>(pet), FaceLook::Happy);
-    cairo_pop_group_to_source(cr);
-    cairo_paint(cr);
+    setColor(cr, darker(c, 0.35));
+    cairo_set_line_width(cr, 7);
+    cairo_stroke(cr);
+    for (int side : {-1, 1}) {
+        cairo_move_to(cr, cx + side * 70, canopyBottom - 4);
+        cairo_line_to(cr, cx + side * 70, basketTop + 4);
+    }
+    setColor(cr, lighter(c, 0.2));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    // The canopy: a dome with four scallops along its hem.
+    cairo_move_to(cr, 8, canopyBottom);
+    cairo_curve_to(cr, 14, 6, kCabinW - 14, 6, kCabinW - 8, canopyBottom);
+    for (int k = 3; k >= 0; --k) {
+        const double x0 = 8 + (k + 1) * (kCabinW - 16) / 4.0, x1 = 8 + k * (kCabinW - 16) / 4.0;
+        cairo_curve_to(cr, x0 - 6, canopyBottom + 12, x1 + 6, canopyBottom + 12, x1, canopyBottom);
+    }
+    cairo_close_path(cr);
+    softFill(cr, darker(c, 0.1), 8, canopyBottom + 10, 3);
+    cairo_arc(cr, cx, 10, 6, 0, 2 * kPi);
+    softFill(cr, palette::kHoney, 4, 16, 2);
+    // The pet, its head centred in the gondola.
+    const double k = kPortraitScale;
+    cairo_save(cr);
+    cairo_translate(cr, cx - pet::kHeadCx * k, kPortraitCy - pet::kHeadCy * k);
+    cairo_scale(cr, k, k);
+    pet::portrait(cr, static_cast<PetKind>(pet));
     cairo_restore(cr);
-    roundedRectPath(cr, 10, 96, kCabinW - 20, 48, 18);
-    softFill(cr, c, 96, 144, 4);
-    for (int k = 0; k < 3; ++k) {
-        cairo_arc(cr, 45 + k * 40, 120, 6, 0, 2 * kPi);
-        softFill(cr, palette::kWhite, 114, 126, 0);
+    // The basket with its rail just under the chin.
+    roundedRectPath(cr, 8, basketTop, kCabinW - 16, 62, 20);
+    softFill(cr, c, basketTop, basketTop + 62, 4);
+    roundedRectPath(cr, 4, basketTop - 6, kCabinW - 8, 14, 7);
+    softFill(cr, lighter(c, 0.3), basketTop - 6, basketTop + 8, 3);
+    for (int i = 0; i < 3; ++i) {
+        cairo_arc(cr, cx - 40 + i * 40, basketTop + 34, 7, 0, 2 * kPi);
+        softFill(cr, palette::kWhite, basketTop + 27, basketTop + 41, 0);
     }
 }
 
@@ -166,7 +180,7 @@ std::shared_ptr<Rig> skywheel() {
         rig->bones.push_back({box, "wheel", kWheelR * std::cos(a), kWheelR * std::sin(a), 0, 0});
         rig->slots.push_back({"cabin" + std::to_string(i), box, "cabin" + std::to_string(i)});
         rig->attachments.push_back({"cabin" + std::to_string(i), "cabin" + std::to_string(i),
-                                    "cabin" + std::to_string(i), 0, -20, 0});
+                                    "cabin" + std::to_string(i), 0, -10, 0});
     }
     RigAnimation standby{"standby", {}, {}};
     for (int i = 1; i <= 4; ++i) {
@@ -199,7 +213,8 @@ std::shared_ptr<Rig> skywheel() {
 // --- the house -----------------------------------------------------------------
 
 void drawHouse(cairo_t* cr) {
-    // A fairground booth: striped roof, round window, bunting. Box 300 × 330.
+    // A fairground booth: striped roof, bunting under the eaves, a round window. Box 300 × 330;
+    // the door (its own slot) covers y 220 … 330, so nothing of the front goes below 212.
     roundedRectPath(cr, 40, 130, 220, 190, 16);
     softFill(cr, palette::kCream, 130, 320, 5);
     for (int k = 0; k < 5; ++k) {
@@ -209,14 +224,27 @@ void drawHouse(cairo_t* cr) {
         cairo_close_path(cr);
         softFill(cr, k % 2 ? palette::kWhite : palette::kCoral, 20, 140, 3);
     }
-    cairo_arc(cr, 150, 180, 28, 0, 2 * kPi);
-    softFill(cr, palette::kSky, 152, 208, 4);
-    for (int k = 0; k < 6; ++k) {
-        cairo_move_to(cr, 48 + k * 36, 230);
-        cairo_line_to(cr, 66 + k * 36, 230);
-        cairo_line_to(cr, 57 + k * 36, 250);
+    cairo_arc(cr, 150, 190, 22, 0, 2 * kPi);
+    softFill(cr, palette::kSky, 168, 212, 4);
+    // The bunting: a sagging string from eave to eave with pennants hanging from it,
+    // on either side of the window.
+    auto stringY = [](double x) { return 146 + 10 * std::sin((x - 44) / 212 * kPi); };
+    cairo_move_to(cr, 44, stringY(44));
+    for (double x = 52; x <= 256; x += 8)
+        cairo_line_to(cr, x, stringY(x));
+    setColor(cr, palette::kCocoa, 0.8);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    const Rgb pennants[] = {palette::kHoney, palette::kMint, palette::kSky, palette::kRose};
+    int n = 0;
+    for (double x = 50; x <= 240; x += 24) {
+        if (x + 18 > 122 && x < 178) continue;  // the window
+        const double y0 = stringY(x), y1 = stringY(x + 18);
+        cairo_move_to(cr, x, y0);
+        cairo_line_to(cr, x + 18, y1);
+        cairo_line_to(cr, x + 9, (y0 + y1) / 2 + 20);
         cairo_close_path(cr);
-        softFill(cr, k % 2 ? palette::kHoney : palette::kMint, 230, 250, 1.5);
+        softFill(cr, pennants[n++ % 4], y0, y0 + 20, 1.5);
     }
 }
 
@@ -234,17 +262,32 @@ void drawDoor(cairo_t* cr, bool open) {
 }
 
 void drawFlag(cairo_t* cr) {
-    // 80 × 90: a pole with a pennant, the pole's foot at the bottom left.
-    cairo_move_to(cr, 8, 88);
-    cairo_line_to(cr, 8, 4);
+    // 80 × 90: a pole with a knob and a red and white flag waving from its top
+    // towards the roof's peak; the pole's foot at the bottom right.
+    cairo_move_to(cr, 72, 88);
+    cairo_line_to(cr, 72, 8);
     setColor(cr, palette::kCocoa);
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
-    cairo_move_to(cr, 10, 6);
-    cairo_curve_to(cr, 40, 0, 50, 30, 76, 22);
-    cairo_curve_to(cr, 50, 40, 40, 46, 10, 44);
+    cairo_arc(cr, 72, 7, 5, 0, 2 * kPi);
+    softFill(cr, palette::kHoney, 2, 12, 1.5);
+    auto wave = [cr](double y0, double y1, bool forward) {
+        if (forward) {
+            cairo_move_to(cr, 70, y0);
+            cairo_curve_to(cr, 50, y0 - 8, 28, y0 + 8, 4, y0);
+        } else {
+            cairo_line_to(cr, 4, y1);
+            cairo_curve_to(cr, 28, y1 + 8, 50, y1 - 8, 70, y1);
+        }
+    };
+    wave(14, 50, true);
+    wave(14, 50, false);
     cairo_close_path(cr);
-    softFill(cr, palette::kMint, 4, 46, 3);
+    softFill(cr, palette::kCoral, 8, 56, 3);
+    wave(26, 38, true);
+    wave(26, 38, false);
+    cairo_close_path(cr);
+    softFill(cr, palette::kWhite, 22, 42, 0);
 }
 
 // The sky behind the whole fairground, a little larger than the design area.
@@ -278,16 +321,18 @@ std::shared_ptr<Rig> house() {
     rig->regions.push_back({"flag", 80, 90, drawFlag});
     // Bottom left of the design area, standing on the grass.
     rig->bones = {
-        {"root", "", 0, 0, 0, 0}, {"house", "root", -225, -330, 0, 0}, {"flag", "house", 0, 310, 0, 0}};
+        {"root", "", 0, 0, 0, 0}, {"house", "root", -225, -330, 0, 0}, {"flag", "house", 108, 214, 0, 0}};
+    // The flag stands on the right eave, in front of the roof and clear of the
+    // cabin that hangs over the roof's peak.
     rig->slots = {{"sky", "root", "sky"},
-                  {"flag", "flag", "flag"},
                   {"house", "house", "house"},
+                  {"flag", "flag", "flag"},
                   {"door", "house", "door"}};
     rig->attachments = {{"sky", "sky", "sky", 0, 0, 0},
                         {"house", "house", "house", 0, 165, 0},
                         {"door", "door", "door", 0, 55, 0},
                         {"door", "door_open", "door_open", 0, 55, 0},
-                        {"flag", "flag", "flag", 32, 45, 0}};
+                        {"flag", "flag", "flag", -32, 45, 0}};
     rig->animations = {
         {"standby",
          {rot("flag", {{0, 0, 0}, {0.8, 8, 0}, {1.6, 0, 0}, {2.4, -6, 0}, {3.2, 0, 0}}),

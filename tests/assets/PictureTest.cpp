@@ -53,3 +53,37 @@ TEST(Pictures, ToolkitPicturesHaveTheExpectedShape) {
     EXPECT_EQ(gray.width, white.width);
     EXPECT_EQ(gray.height, white.height);
 }
+
+// The title's corner buttons stand 70 points apart (information at 20, award at 90):
+// pictures no wider than 66 points leave a gap, so one tap never lands on both.
+TEST(Pictures, TitleCornerButtonsLeaveAGapBetweenThem) {
+    for (const char* name :
+         {"welcome/info.png", "welcome/award.png", "welcome/music_on.png", "welcome/music_off.png"}) {
+        const Rgba button = readPng(packDir() + "/" + name);
+        ASSERT_TRUE(button.ok) << name;
+        EXPECT_LE(button.width, 66u) << name;
+        EXPECT_LE(button.height, 66u) << name;
+    }
+}
+
+// The grass strip reaches the screen's left, right and bottom edges: its hills' outline
+// runs along their tops only, so the edge pixels are grass, not a dark line.
+TEST(Pictures, TheTitleGrassHasNoOutlineAlongTheScreenEdges) {
+    const Rgba grass = readPng(packDir() + "/welcome/bottom.png");
+    ASSERT_TRUE(grass.ok);
+    ASSERT_GT(grass.width, 40u);
+    ASSERT_GT(grass.height, 80u);
+    auto brightness = [&](unsigned x, unsigned y) {
+        const auto p = grass.at(x, y);
+        return p[0] + p[1] + p[2];
+    };
+    // Each edge pixel against the pixel a few steps inside it: an outline is far darker.
+    for (unsigned x = 0; x < grass.width; x += 12) {
+        EXPECT_EQ(grass.alphaAt(x, grass.height - 1), 255) << "bottom " << x;
+        EXPECT_GT(brightness(x, grass.height - 1), brightness(x, grass.height - 7) - 40) << "bottom " << x;
+    }
+    for (unsigned y = grass.height - 40; y < grass.height; y += 6) {
+        EXPECT_GT(brightness(0, y), brightness(6, y) - 40) << "left " << y;
+        EXPECT_GT(brightness(grass.width - 1, y), brightness(grass.width - 7, y) - 40) << "right " << y;
+    }
+}

@@ -104,6 +104,7 @@ void preloadSalonSkeletons(benchmark::State& state, platform::RenderHost* host) 
     QZLayerJsonPreload::destroyInstance();
     QZSkeletonDataCache::destroyInstance();
 }
+
 // Without GL first: the frames then carry only the preloader's own work (no upload).
 void BM_LongestFrameWhileSalonSkeletonsPreloadWithoutGL(benchmark::State& state) {
     if (!setUpPack(state)) return;

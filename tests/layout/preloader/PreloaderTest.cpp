@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/TextureCache.h"
 #include "platform/runtime/Director.h"
+#include "platform/skeletal/Atlas.h"
 #include "platform/skeletal/SkeletonData.h"
 #include "skeleton/QZSkeletonAnimation.h"
 #include "skeleton/QZSkeletonData.h"
@@ -164,6 +166,26 @@ TEST_F(Preloader, ASkeletonCallsBackOnlyOnceTheCacheHoldsItsData) {
     QZSkeletonAnimation* node = QZSkeletonAnimation::createWithData(holder);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->getSkeletonData(), holder->getSkeletonData());
+}
+
+// An atlas that names no page size: the worker cannot cut the regions yet, so the
+// rendering thread reads the skeleton once the page texture gives the size.
+TEST_F(Preloader, ASkeletonWhoseAtlasNamesNoPageSizeIsReadOnceTheTextureIsIn) {
+    std::ifstream in(dir_ + "/spine/fixture.atlas");
+    std::string atlas((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string pageSize = "\nsize: 32,16\n";
+    ASSERT_NE(atlas.find(pageSize), std::string::npos);
+    writeText("spine/bare.atlas", atlas.replace(atlas.find(pageSize), pageSize.size(), "\n"));
+    fs::copy_file(dir_ + "/spine/fixture.json", dir_ + "/spine/bare.json");
+    preloader()->asyncPreloadSpine("spine/bare.json", "spine/bare.atlas", nullptr, recorder());
+    ASSERT_TRUE(runUntil([this] { return !heard_.empty(); }));
+    QZSkeletonData* holder = QZSkeletonDataCache::getInstance()->getSkeletonData("spine/bare.json");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(holder->getAtlas(), nullptr);
+    const platform::AtlasPage& page = *holder->getAtlas()->getPages().front();
+    EXPECT_EQ(page.width, 32) << "from the texture";
+    EXPECT_EQ(page.height, 16);
+    EXPECT_NE(page.texture, nullptr);
 }
 
 TEST_F(Preloader, TheCachesAsynchronousAddRunsOnThePreloader) {
