@@ -99,7 +99,7 @@ public:
     // Writes the accessories under `node` as pose-file "topper" entries keyed
     // counter, counter + 1, …; `index` is not read.
     void debug_saveTopperToDict(platform::Node* node, int index, platform::ValueDict& dict, int& counter);
-    // The whole pose (tufts and accessories) as the pose file stores it.
+    // The tufts and the accessories of the rider layers, as the pose file stores them.
     void debug_savePoseToDict(platform::ValueDict& dict);
 
     QZLayerPList* getBgLayer() const { return bgLayer; }
