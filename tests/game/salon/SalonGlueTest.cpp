@@ -107,7 +107,7 @@ TEST_P(SalonEyesTest, PupilsLookTowardsTheFingerUpToTheirReach) {
         float travel;  // as a part of the reach
     };
     Touch* finger = nullptr;
-    for (const Case& c : {Case{75, 0.5f}, Case{150, 1.0f}, Case{300, 1.0f}, Case{30, 0.2f}}) {
+    for (const Case& c : {Case{75, 0.5f}, Case{150, 1.0f}, Case{300, 1.0f}, Case{30, 0.2f}, Case{0, 0}}) {
         SCOPED_TRACE("finger " + std::to_string(c.distance) + " points away");
         const Point at = world(layer, rest + direction * c.distance);
         if (!finger) {

@@ -106,6 +106,37 @@ TEST_F(SalonPoseTest, AStoredPoseComesBackAsItWasSaved) {
     EXPECT_TRUE(hairs[1]->isHairNormalMode());
 }
 
+TEST_F(SalonPoseTest, SavedAccessoriesComeBackWhereTheyWere) {
+    openSalon(1);
+    ASSERT_NE(salon_, nullptr);
+    ValueDict saved;
+    int counter = 0;
+    salon_->debug_saveTopperToDict(salon_->getFrontRiderLayer(), 7, saved, counter);
+    std::vector<Point> places;
+    for (Node* child : salon_->getFrontRiderLayer()->getChildren())
+        if (dynamic_cast<Topper*>(child)) places.push_back(child->getPosition());
+    ASSERT_FALSE(places.empty());
+    ASSERT_EQ(counter, static_cast<int>(places.size()));
+    for (int i = 0; i < counter; ++i) {
+        const ValueDict* entry = saved.getDict(std::to_string(i));
+        ASSERT_NE(entry, nullptr);
+        for (const char* key : {"onlyHead", "position", "scale", "rotation", "file"})
+            EXPECT_TRUE(entry->contains(key)) << key;
+    }
+    // Restored again: one more accessory at each saved place.
+    const size_t before = accessories().size();
+    ValueDict pose;
+    pose.set("topper", Value(saved));
+    ASSERT_TRUE(salon_->restoreHairPoseFromDict(pose));
+    EXPECT_EQ(accessories().size(), before + places.size());
+    for (const Point& place : places) {
+        int atPlace = 0;
+        for (Node* child : salon_->getFrontRiderLayer()->getChildren())
+            if (dynamic_cast<Topper*>(child) && child->getPosition().distance(place) < 0.01f) ++atPlace;
+        EXPECT_EQ(atPlace, 2);
+    }
+}
+
 TEST_F(SalonPoseTest, AccessoryKeysAreCountedNotSearched) {
     openSalon(1);
     ASSERT_NE(salon_, nullptr);
