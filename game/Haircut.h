@@ -179,6 +179,8 @@ public:
     void attachScrollItemEvent(int page, QZLayerPList* layout);
     // Accessories, stickers and clothes: dragged or tapped out of the bar.
     void attachDecorationItemEvent(const std::string& key, QZBase* item);
+    // Pages off the screen are hidden, so that they cost no drawing.
+    void showOnlyVisibleToolbarPages();
     // The layout of page `page` (0 … 9), or null.
     QZLayerPList* getToolbarPage(int page) const;
 

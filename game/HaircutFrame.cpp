@@ -22,6 +22,7 @@ bool Common::animationState_isComplete(const QZSkeletonAnimation* skeleton, int 
 }
 
 void Haircut::updateToolsFrame(float /*dt*/) {
+    showOnlyVisibleToolbarPages();
     if (animationState == kAnimReaction && Common::animationState_isComplete(skeleton, 0))
         playAnimationIdle(false, false);
     if (cutLineShown && QZUtils::millisecond() - lastTrailTime > kCutLinePauseMs) clearCutLine();

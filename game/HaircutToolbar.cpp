@@ -26,6 +26,7 @@ namespace {
 constexpr float kBarHeight = 140;       // the strip's window on the tool pages
 constexpr float kTallBarHeight = 190;   // pages 8 and 9 hold taller items
 constexpr int kFirstTallPage = 8;
+constexpr int kShadowZOrder = -1;  // the last shadow's; the others below it in layout order
 constexpr float kDotScale = 0.6f;
 constexpr float kDotSpacing = 10;
 constexpr float kDotsY = 6;
@@ -76,6 +77,9 @@ void Haircut::initScrollToolbar() {
             qzLog("Haircut::initScrollToolbar", ("no tool page " + file).c_str());
             continue;
         }
+        // The strip puts an item at its slot's start plus its width times its anchor;
+        // a layer draws from its position, so the page is anchored at its corner.
+        layout->setAnchorPoint(Point(0, 0));
         attachScrollItemEvent(page - 1, layout);
         items->addObject(QZScrollItem::create(layout, win.width, kBarHeight));
         toolbarPages.push_back(layout);
@@ -118,6 +122,18 @@ QZLayerPList* Haircut::getToolbarPage(int page) const {
     return toolbarPages[page];
 }
 
+void Haircut::showOnlyVisibleToolbarPages() {
+    if (!toolbar) return;
+    const Rect screen = platform::Director::getInstance()->getVisibleRect();
+    for (QZLayerPList* page : toolbarPages) {
+        // Overlapping the screen by more than a point: a page that only touches its edge stays hidden.
+        const Rect box = QZUtils::calculateAABBInWorld(page);
+        const bool onScreen = box.getMaxX() > screen.getMinX() + 1 && box.getMinX() < screen.getMaxX() - 1 &&
+                              box.getMaxY() > screen.getMinY() + 1 && box.getMinY() < screen.getMaxY() - 1;
+        if (page->isVisible() != onScreen) page->setVisible(onScreen);
+    }
+}
+
 void Haircut::attachScrollItemEvent(int page, QZLayerPList* layout) {
     (void)page;
     if (!layout) return;
@@ -128,7 +144,12 @@ void Haircut::attachScrollItemEvent(int page, QZLayerPList* layout) {
         if (!item) continue;
         item->setNewTouchPriority(kToolItemPriority);
         item->moveEffect = false;
-        if (QZUtils::endWith(key, "_shadow")) continue;  // drawn under the tool icons
+        if (QZUtils::endWith(key, "_shadow")) {
+            // Drawn under the tool icons, all of them first: one picture, one draw call.
+            node->setZOrder(kShadowZOrder - layout->getSubNodeCount() + i);
+            item->saveCurrentZOrder();
+            continue;
+        }
         const Size size = node->getContentSize();
         if (QZUtils::startWith(key, "tool_")) {
             item->setCustomizeTouchRect(Rect(0.15f * size.width, 0, 0.7f * size.width, size.height), true);
