@@ -141,5 +141,54 @@ TEST_F(ToolSelectTest, TheBarHasTenPagesWithDotsAndTheDyeColours) {
     for (int i = 0; i < Haircut::kToolbarPages; ++i) EXPECT_NE(page(i), nullptr) << i;
 }
 
+
+TEST_F(ToolSelectTest, OnlyPagesOnTheScreenAreShownAndTheCurrentOneFillsIt) {
+    QZLayerPList* current = page(1);
+    const Point corner = current->convertToWorldSpace(Point(0, 0));
+    EXPECT_NEAR(corner.x, 0, 0.01f);  // the page's left edge on the screen's
+    for (int i = 0; i < Haircut::kToolbarPages; ++i) EXPECT_EQ(page(i)->isVisible(), i == 1) << i;
+    salon_->getToolbar()->showPage(2, true, true);
+    step(1.0f / 60);
+    step(1.0f / 60);
+    EXPECT_TRUE(page(1)->isVisible());  // both while the strip slides
+    EXPECT_TRUE(page(2)->isVisible());
+    run(0.4f);
+    EXPECT_FALSE(page(1)->isVisible());
+    EXPECT_TRUE(page(2)->isVisible());
+}
+
+TEST_F(ToolSelectTest, AnItemDraggedOutGoesBackIntoItsPlace) {
+    QZSprite* clipper = item(1, "tool_004");
+    clipper->setPosition(Point(300, 500));
+    clipper->setRotation(40);
+    clipper->setZOrder(1000);
+    salon_->restoreToolButton(clipper);
+    EXPECT_EQ(clipper->getPosition().x, clipper->getSavedPosition().x);
+    EXPECT_EQ(clipper->getPosition().y, clipper->getSavedPosition().y);
+    EXPECT_EQ(clipper->getZOrder(), clipper->getSavedZOrder());
+    EXPECT_FLOAT_EQ(clipper->getScaleX(), 0.2f);
+    run(0.4f);
+    EXPECT_FLOAT_EQ(clipper->getScaleX(), clipper->getSavedScaleX());
+    EXPECT_FLOAT_EQ(clipper->getRotation(), clipper->getSavedRotate());
+}
+
+TEST_F(ToolSelectTest, BackFromTheShowTheChosenToolsLiftAgain) {
+    selectTool(Haircut::kToolComb);  // page 0 remembers the comb, page 1 the scissors
+    QZSprite* comb = item(0, "tool_001");
+    QZSprite* scissors = item(1, "tool_003");
+    for (QZSprite* icon : {comb, scissors}) {
+        icon->stopAllActions();
+        icon->setPosition(icon->getSavedPosition());
+    }
+    audio_.clear();
+    salon_->onEnterTransitionDidFinish();
+    run(0.3f);
+    EXPECT_EQ(audio_.count("stopAllEffects"), 1u);
+    EXPECT_EQ(plays("comb_click"), 0u);  // quietly
+    EXPECT_NEAR(comb->getPositionY(), comb->getSavedPosition().y + 30, 0.01f);
+    EXPECT_NEAR(scissors->getPositionY(), scissors->getSavedPosition().y + 30, 0.01f);
+    EXPECT_EQ(salon_->getSelectedTool(), Haircut::kToolComb);
+}
+
 }  // namespace
 }  // namespace toolstest
