@@ -34,7 +34,7 @@ const char* Haircut::reactionSoundSuffix(int index) {
 void Haircut::playAnimationIdle(bool /*first*/, bool forceSound) {
     if (skeleton) skeleton->playAnimation("Idle", true, 0);
     animationState = kAnimIdle;
-    if (forceSound || QZUtils::randomInt(100) > 65) playExpressionEffect("_idle", true);
+    if (forceSound || QZUtils::randomInt(100) > 65) playExpressionEffect("_idle", forceSound);
     waitPlayModelAnimation();
 }
 
@@ -85,7 +85,7 @@ void Haircut::playRandomAnimationGood() {
 void Haircut::playAnimationDrier() {
     stopChangeAnimation();
     if (skeleton) skeleton->playAnimation("Hair drier", true, 0);
-    if (QZUtils::randomInt(100) > 50) playExpressionEffect("_malaise", true);
+    if (QZUtils::randomInt(100) > 50) playExpressionEffect("_malaise", false);
     animationState = kAnimDrying;
 }
 
