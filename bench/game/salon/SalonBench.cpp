@@ -83,7 +83,8 @@ void frames(benchmark::State& state, bool draw, bool petOnly = false) {
         // Without the tool bar and the scene menu: what the pet itself costs.
         for (platform::Node* child : salon->getChildren())
             if (child != static_cast<platform::Node*>(salon->getBgLayer()) &&
-                child != static_cast<platform::Node*>(salon->getModelLayer())) child->setVisible(false);
+                child != static_cast<platform::Node*>(salon->getModelLayer()))
+                child->setVisible(false);
     }
     platform::Director* director = platform::Director::getInstance();
     platform::RenderHost* render = host();
@@ -104,20 +105,27 @@ void frames(benchmark::State& state, bool draw, bool petOnly = false) {
     state.counters["tufts"] = static_cast<double>(salon->getHairs().size());
 }
 
-void BM_SalonFrame(benchmark::State& state) { frames(state, true); }
+void BM_SalonFrame(benchmark::State& state) {
+    frames(state, true);
+}
 BENCHMARK(BM_SalonFrame)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 
-void BM_SalonFramePetOnly(benchmark::State& state) { frames(state, true, true); }
+void BM_SalonFramePetOnly(benchmark::State& state) {
+    frames(state, true, true);
+}
 BENCHMARK(BM_SalonFramePetOnly)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 
-void BM_SalonUpdateOnly(benchmark::State& state) { frames(state, false); }
+void BM_SalonUpdateOnly(benchmark::State& state) {
+    frames(state, false);
+}
 BENCHMARK(BM_SalonUpdateOnly)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 
 void BM_SalonGlueStep(benchmark::State& state) {
     platform::AutoreleasePool pool;
     Haircut* salon = openSalon(state, static_cast<int>(state.range(0)));
     if (!salon) return;
-    for (auto _ : state) salon->glueLayersToSkeleton();
+    for (auto _ : state)
+        salon->glueLayersToSkeleton();
 }
 BENCHMARK(BM_SalonGlueStep)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 

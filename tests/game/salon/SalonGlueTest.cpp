@@ -61,10 +61,10 @@ TEST_F(SalonGlueTest, ThePetLayerFollowsTheSkeletonInTheSameFrame) {
     for (int frame = 0; frame < 30; ++frame) {
         step(1.0f / 60);
         // Every face layer carries the same transform as the head's bone this very frame.
-        for (Node* layer : {static_cast<Node*>(salon_->getFrontHairLayer()),
-                            static_cast<Node*>(salon_->getBackHairLayer()),
-                            static_cast<Node*>(salon_->getFrontRiderLayer()),
-                            static_cast<Node*>(salon_->getBackRiderLayer()), static_cast<Node*>(salon_->getFaceLayer())}) {
+        for (Node* layer :
+             {static_cast<Node*>(salon_->getFrontHairLayer()), static_cast<Node*>(salon_->getBackHairLayer()),
+              static_cast<Node*>(salon_->getFrontRiderLayer()),
+              static_cast<Node*>(salon_->getBackRiderLayer()), static_cast<Node*>(salon_->getFaceLayer())}) {
             const Point corner = layer->getAnchorPointInPoints() + Point(100, 80);
             ASSERT_TRUE(near(world(layer, corner), onBone(head, Point(100, 80)), 0.05f)) << "frame " << frame;
         }
