@@ -190,5 +190,16 @@ TEST_F(ToolSelectTest, BackFromTheShowTheChosenToolsLiftAgain) {
     EXPECT_EQ(salon_->getSelectedTool(), Haircut::kToolComb);
 }
 
+TEST_F(ToolSelectTest, AToolIsPickedOnlyInTheMiddleOfItsPicture) {
+    QZSprite* clipper = item(1, "tool_004");
+    const Size size = clipper->getContentSize();
+    const Point edge = clipper->convertToWorldSpace(Point(size.width * 0.1f, size.height * 0.5f));
+    tap(edge.x, edge.y);
+    EXPECT_EQ(salon_->getSelectedTool(), Haircut::kToolScissors);
+    const Point inner = clipper->convertToWorldSpace(Point(size.width * 0.2f, size.height * 0.5f));
+    tap(inner.x, inner.y);
+    EXPECT_EQ(salon_->getSelectedTool(), Haircut::kToolClipper);
+}
+
 }  // namespace
 }  // namespace toolstest
