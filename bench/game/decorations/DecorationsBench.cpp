@@ -116,8 +116,8 @@ void checkTopperAt(benchmark::State& state, bool onHead) {
     Haircut* salon = openSalon(state);
     if (!salon) return;
     const platform::Rect* hair = salon->getHairInfo()->hairRect;
-    const platform::Point place = onHead ? platform::Point(hair->getMidX(), hair->getMaxY() - 4)
-                                         : platform::Point(-400, 0);
+    const platform::Point place =
+        onHead ? platform::Point(hair->getMidX(), hair->getMaxY() - 4) : platform::Point(-400, 0);
     Topper* accessory = Topper::create("haircut/toolbar/page9/crown.png", nullptr);
     if (!accessory) {
         state.SkipWithError("no accessory picture");
@@ -139,10 +139,14 @@ void checkTopperAt(benchmark::State& state, bool onHead) {
     state.counters["tufts"] = static_cast<double>(salon->getHairs().size());
 }
 
-void BM_CheckTopperOnHead(benchmark::State& state) { checkTopperAt(state, true); }
+void BM_CheckTopperOnHead(benchmark::State& state) {
+    checkTopperAt(state, true);
+}
 BENCHMARK(BM_CheckTopperOnHead)->Unit(benchmark::kMicrosecond);
 
-void BM_CheckTopperBesideThePet(benchmark::State& state) { checkTopperAt(state, false); }
+void BM_CheckTopperBesideThePet(benchmark::State& state) {
+    checkTopperAt(state, false);
+}
 BENCHMARK(BM_CheckTopperBesideThePet)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
