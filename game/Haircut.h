@@ -357,10 +357,10 @@ public:
 protected:
     platform::RenderTexture* pasterTexture = nullptr;  // in frontHairLayer, order −1
     QZSprite* facePasterMask = nullptr;                // in frontHairLayer, order −1, hidden
-    std::vector<QZSprite*> facePasters;
+    std::vector<QZSprite*> facePasters;                // hidden children of frontRiderLayer, painted in order
     int pasterZOrder = 200;
     int topperZOrder = 10000;
-    QZCanvas* faceCanvas = nullptr;                // in faceLayer, hidden
+    QZCanvas* faceCanvas = nullptr;                  // in faceLayer, hidden
     platform::RenderTexture* faceTexture = nullptr;  // in faceLayer
 
     // ---- scene menu
