@@ -7,6 +7,7 @@
 #include "game/Haircut.h"
 #include "game/HairModel.h"
 #include "layout/QZLayerPList.h"
+#include "paint/QZCanvas.h"
 #include "platform/data/PlistReader.h"
 #include "platform/render/nodes/ParticleSystem.h"
 #include "platform/render/nodes/Sprite.h"
@@ -110,6 +111,9 @@ void Haircut::initScrollToolbar() {
         drierParticles = stoppedParticles("particles/drier.plist", modelLayer);
         magicParticles = stoppedParticles("particles/magic.plist", modelLayer);
     }
+
+    // The scissors line shows only while it is drawn.
+    if (cutLineCanvas) cutLineCanvas->setVisible(false);
 
     dyeColors.clear();
     std::string error;

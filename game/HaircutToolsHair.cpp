@@ -70,6 +70,7 @@ void Haircut::hairCut(platform::Touch* touch) {
     cutLineCanvas->beginDrawWithClear(0, 0, 0, 0);
     for (size_t i = 1; i < cutTrail.size(); ++i) cutLineCanvas->drawLine(cutTrail[i - 1], cutTrail[i]);
     cutLineCanvas->endDraw();
+    cutLineCanvas->setVisible(true);
     cutLineShown = true;
 }
 
@@ -90,7 +91,10 @@ void Haircut::endHairCut() {
 }
 
 void Haircut::clearCutLine() {
-    if (cutLineCanvas) cutLineCanvas->clear(0, 0, 0, 0);
+    if (cutLineCanvas) {
+        cutLineCanvas->clear(0, 0, 0, 0);
+        cutLineCanvas->setVisible(false);  // an empty window-sized picture still costs a draw call
+    }
     cutLineShown = false;
     cutTrail.clear();
 }

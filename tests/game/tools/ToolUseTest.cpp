@@ -8,6 +8,7 @@
 #include "game/Hair.h"
 #include "game/Haircut.h"
 #include "layout/QZLayerPList.h"
+#include "paint/QZCanvas.h"
 #include "platform/base/Clock.h"
 #include "platform/render/nodes/ParticleSystem.h"
 #include "platform/runtime/Touch.h"
@@ -138,12 +139,15 @@ TEST_F(ToolUseTest, TwoCombMovesLessThan20PointsApartActOnce) {
 
 TEST_F(ToolUseTest, TheScissorsLineKeepsTheLast15PointsAndGoesWhenTheFingerRests) {
     ASSERT_EQ(salon_->getSelectedTool(), Haircut::kToolScissors);
+    EXPECT_FALSE(salon_->getCutLineCanvas()->isVisible());
     stroke(acrossHair(4, 0.5f), false);
     EXPECT_TRUE(salon_->isCutLineShown());
+    EXPECT_TRUE(salon_->getCutLineCanvas()->isVisible());
     EXPECT_LE(salon_->getCutTrail().size(), 15u);
     EXPECT_GE(salon_->getCutTrail().size(), 2u);
     step(1.0f / 60);  // the finger rests for a frame: more than 20 ms
     EXPECT_FALSE(salon_->isCutLineShown());
+    EXPECT_FALSE(salon_->getCutLineCanvas()->isVisible());
     EXPECT_TRUE(salon_->getCutTrail().empty());
     touches_.up(held_);
     step(1.0f / 60);
