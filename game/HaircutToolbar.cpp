@@ -24,6 +24,7 @@ using platform::Size;
 
 namespace {
 
+constexpr float kBarWidth = 768;        // the bar's design width, in the tool bar layer
 constexpr float kBarHeight = 140;       // the strip's window on the tool pages
 constexpr float kTallBarHeight = 190;   // pages 8 and 9 hold taller items
 constexpr int kFirstTallPage = 8;
@@ -180,5 +181,5 @@ void Haircut::onToolbarPageChanged(Node* /*strip*/, int page, int /*previousPage
         selectCurrentPageFirstTool();
     // The bar's frame in the tool bar layer, which does not slide with the pages.
     const float height = page >= kFirstTallPage ? kTallBarHeight : kBarHeight;
-    if (toolbar) toolbar->setTouchRect(Rect(0, 0, 768, height));
+    if (toolbar) toolbar->setTouchRect(Rect(0, 0, kBarWidth, height));
 }

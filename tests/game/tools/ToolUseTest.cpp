@@ -29,6 +29,7 @@ public:
             const Point p = acrossHair(1000)[0];
             Touch* t = touches_.down(nextTouchId_++, p.x, p.y);
             run(0.2f);
+            heldAnimation_ = animation();
             touches_.move(t, p.x + 40, p.y);
             run(0.2f);
             touches_.up(t);
@@ -38,6 +39,7 @@ public:
         const float spacing = tool == Haircut::kToolComb || tool == Haircut::kToolTowel ? 25 : 6;
         stroke(acrossHair(spacing, 0.45f));
     }
+    std::string heldAnimation_;  // the pet's animation while the drier blew
     void cutAll(int blade) {
         selectTool(blade);
         for (float y : {0.3f, 0.45f, 0.6f, 0.75f}) stroke(acrossHair(5, y));
@@ -98,9 +100,10 @@ TEST_F(ToolUseTest, EachToolChangesTheTuftsSoundsAndMakesThePetReact) {
             EXPECT_GT(audio_.count("stopEffect"), 0u);  // lifting the finger stops it
         }
         if (!u.reaction) continue;
-        if (u.tool == Haircut::kToolDrier) {
-            EXPECT_GE(plays("dog_malaise") + plays("dog_idle") + 1, 1u);
-            continue;  // checked while held in the drag-out tests; idle again once lifted
+        if (u.tool == Haircut::kToolDrier) {  // held while it blows, idle again once lifted
+            EXPECT_EQ(heldAnimation_, u.reaction);
+            EXPECT_EQ(animation(), "Idle");
+            continue;
         }
         // A reaction comes on an even chance at most once per 5 s: try a few strokes.
         bool reacted = false;
