@@ -47,8 +47,10 @@ void Haircut::onEnterTransitionDidFinish() {
 
 void Haircut::didAccelerate(const platform::Acceleration& acceleration) {
     if (!bgLayer) return;
-    const float x = std::clamp(static_cast<float>(acceleration.x), -haircuttools::kTiltLimit, haircuttools::kTiltLimit);
-    const float y = std::clamp(static_cast<float>(acceleration.y), -haircuttools::kTiltLimit, haircuttools::kTiltLimit);
+    const float x =
+        std::clamp(static_cast<float>(acceleration.x), -haircuttools::kTiltLimit, haircuttools::kTiltLimit);
+    const float y =
+        std::clamp(static_cast<float>(acceleration.y), -haircuttools::kTiltLimit, haircuttools::kTiltLimit);
     if (platform::Node* bg = bgLayer->getSubNodeByKey("bg"))
         bg->setPosition(Point(bgRestPosition.x + haircuttools::kBgTiltReach * x, bgRestPosition.y));
     if (platform::Node* window = bgLayer->getSubNodeByKey("window"))

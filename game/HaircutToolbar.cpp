@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/ScreenScale.h"
-#include "game/Haircut.h"
 #include "game/HairModel.h"
+#include "game/Haircut.h"
 #include "layout/QZLayerPList.h"
 #include "paint/QZCanvas.h"
 #include "platform/data/PlistReader.h"
@@ -24,9 +24,9 @@ using platform::Size;
 
 namespace {
 
-constexpr float kBarWidth = 768;        // the bar's design width, in the tool bar layer
-constexpr float kBarHeight = 140;       // the strip's window on the tool pages
-constexpr float kTallBarHeight = 190;   // pages 8 and 9 hold taller items
+constexpr float kBarWidth = 768;       // the bar's design width, in the tool bar layer
+constexpr float kBarHeight = 140;      // the strip's window on the tool pages
+constexpr float kTallBarHeight = 190;  // pages 8 and 9 hold taller items
 constexpr int kFirstTallPage = 8;
 constexpr int kShadowZOrder = -1;  // the last shadow's; the others below it in layout order
 constexpr float kDotScale = 0.6f;

@@ -12,12 +12,13 @@
 #include <memory>
 
 #include "app/ScreenScale.h"
-#include "platform/audio/RecordingAudioEngine.h"
+#include "game/Common.h"
 #include "game/Hair.h"
 #include "game/HairInfo.h"
 #include "game/HairModel.h"
 #include "game/Haircut.h"
 #include "layout/QZLayerPList.h"
+#include "platform/audio/RecordingAudioEngine.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/Ref.h"
@@ -30,7 +31,6 @@
 #include "platform/runtime/TouchDispatcher.h"
 #include "platform/scene/Scene.h"
 #include "toolkit/QZSprite.h"
-#include "game/Common.h"
 #include "toolkit/QZUtils.h"
 #include "ui/QZScrollLayer.h"
 
@@ -54,7 +54,9 @@ platform::RenderHost* host() {
     return render.get();
 }
 
-platform::Director* director() { return platform::Director::getInstance(); }
+platform::Director* director() {
+    return platform::Director::getInstance();
+}
 
 void frame() {
     platform::Clock::advanceMicros(kStepMicros);
@@ -88,7 +90,8 @@ Haircut* openSalon(benchmark::State& state) {
         director()->replaceScene(scene);
     else
         director()->runWithScene(scene);
-    for (int i = 0; i < 60; ++i) frame();
+    for (int i = 0; i < 60; ++i)
+        frame();
     return static_cast<Haircut*>(scene->getChildren()[0]);
 }
 
@@ -100,10 +103,12 @@ platform::Point hairCentre(Haircut* salon) {
 // Every tuft soaked (and lathered) again, as before the drier reaches it.
 void soakAndLather(Haircut* salon, bool lather) {
     for (Hair* hair : salon->getHairs()) {
-        for (int i = 0; i < 60; ++i) hair->changeHairToGrayOneStep();
+        for (int i = 0; i < 60; ++i)
+            hair->changeHairToGrayOneStep();
         if (!lather) continue;
         const platform::Size size = hair->getContentSize();
-        const platform::Point on = hair->convertToWorldSpace(platform::Point(size.width * 0.5f, size.height * 0.5f));
+        const platform::Point on =
+            hair->convertToWorldSpace(platform::Point(size.width * 0.5f, size.height * 0.5f));
         platform::Touch* touch = platform::Touch::create(500, on);
         while (hair->getBubbleCount() < kBubblesPerTuft) {
             platform::Clock::advanceMillis(101);
@@ -169,14 +174,15 @@ void showerFrames(benchmark::State& state, bool draw) {
         return;
     }
     const platform::Size size = shower->getContentSize();
-    const platform::Point start = shower->convertToWorldSpace(platform::Point(size.width / 2, size.height / 2));
+    const platform::Point start =
+        shower->convertToWorldSpace(platform::Point(size.width / 2, size.height / 2));
     platform::Touch* finger = platform::Touch::create(8, start);
     finger->retain();
     platform::TouchDispatcher* touches = director()->getTouchDispatcher();
     touches->dispatch(platform::TouchPhase::Began, {finger});
     const platform::Point centre = hairCentre(salon);
     const platform::Point outOfBar(start.x, start.y + 60);  // straight up out of the bar…
-    for (int i = 0; i <= 4; ++i) {                        // …then over to the hair
+    for (int i = 0; i <= 4; ++i) {                          // …then over to the hair
         finger->moveTo(outOfBar + (centre - outOfBar) * (i / 4.0f));
         touches->dispatch(platform::TouchPhase::Moved, {finger});
         frame();
@@ -195,13 +201,21 @@ void showerFrames(benchmark::State& state, bool draw) {
     finger->release();
 }
 
-void BM_DrierOverWetLatheredHair(benchmark::State& state) { drierFrames(state, true); }
+void BM_DrierOverWetLatheredHair(benchmark::State& state) {
+    drierFrames(state, true);
+}
 BENCHMARK(BM_DrierOverWetLatheredHair)->Unit(benchmark::kMicrosecond);
-void BM_DrierOverWetLatheredHairUpdateOnly(benchmark::State& state) { drierFrames(state, false); }
+void BM_DrierOverWetLatheredHairUpdateOnly(benchmark::State& state) {
+    drierFrames(state, false);
+}
 BENCHMARK(BM_DrierOverWetLatheredHairUpdateOnly)->Unit(benchmark::kMicrosecond);
-void BM_ShowerOverTheHair(benchmark::State& state) { showerFrames(state, true); }
+void BM_ShowerOverTheHair(benchmark::State& state) {
+    showerFrames(state, true);
+}
 BENCHMARK(BM_ShowerOverTheHair)->Unit(benchmark::kMicrosecond);
-void BM_ShowerOverTheHairUpdateOnly(benchmark::State& state) { showerFrames(state, false); }
+void BM_ShowerOverTheHairUpdateOnly(benchmark::State& state) {
+    showerFrames(state, false);
+}
 BENCHMARK(BM_ShowerOverTheHairUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -35,12 +35,15 @@ std::string readAll(const std::string& path) {
 int run(const std::vector<std::string>& args, const std::vector<std::string>& extra, const std::string& dir,
         const std::string& log) {
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
     env.insert(env.end(), extra.begin(), extra.end());
     std::vector<char*> argv, envp;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    for (const auto& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
@@ -77,10 +80,11 @@ TEST(GroomSession, EveryToolOnceWithoutAnErrorAndAScreenshotAfterEach) {
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     const std::string log = root + "/groom.log";
-    const int status = run({VELMORA_PROGRAM, "--headless", "--frames", "2093", "--script", VELMORA_GROOM_SCRIPT},
-                           {"HOME=" + root, "XDG_PICTURES_DIR=" + root + "/Pictures",
-                            "XDG_DATA_HOME=" + root + "/data", "TMPDIR=" + root, "SDL_AUDIODRIVER=dummy"},
-                           root, log);
+    const int status =
+        run({VELMORA_PROGRAM, "--headless", "--frames", "2093", "--script", VELMORA_GROOM_SCRIPT},
+            {"HOME=" + root, "XDG_PICTURES_DIR=" + root + "/Pictures", "XDG_DATA_HOME=" + root + "/data",
+             "TMPDIR=" + root, "SDL_AUDIODRIVER=dummy"},
+            root, log);
     const std::string output = readAll(log);
     ASSERT_EQ(status, 0) << output;
     EXPECT_EQ(output.find("\nE/"), std::string::npos) << output;
@@ -89,7 +93,8 @@ TEST(GroomSession, EveryToolOnceWithoutAnErrorAndAScreenshotAfterEach) {
     const std::string script = readAll(VELMORA_GROOM_SCRIPT);
     std::vector<std::string> shots;
     const std::regex shot("screenshot (\\S+\\.png)");
-    for (auto it = std::sregex_iterator(script.begin(), script.end(), shot); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(script.begin(), script.end(), shot); it != std::sregex_iterator();
+         ++it)
         shots.push_back((*it)[1]);
     ASSERT_EQ(shots.size(), 14u);
     platform::AutoreleasePool pool;

@@ -42,7 +42,8 @@ public:
     std::string heldAnimation_;  // the pet's animation while the drier blew
     void cutAll(int blade) {
         selectTool(blade);
-        for (float y : {0.3f, 0.45f, 0.6f, 0.75f}) stroke(acrossHair(5, y));
+        for (float y : {0.3f, 0.45f, 0.6f, 0.75f})
+            stroke(acrossHair(5, y));
     }
 };
 
@@ -59,25 +60,37 @@ TEST_F(ToolUseTest, EachToolChangesTheTuftsSoundsAndMakesThePetReact) {
     const auto none = [](ToolUseTest&) {};
     const Use uses[] = {
         {1, none, [](auto& a, auto& b) { return a.rotation != b.rotation; }, "comb", false, "Smill"},
-        {2, [](ToolUseTest& t) { t.selectTool(30); t.use(30); },
+        {2,
+         [](ToolUseTest& t) {
+             t.selectTool(30);
+             t.use(30);
+         },
          [](auto& a, auto& b) { return b.bubbles < a.bubbles || a.rotation != b.rotation; }, "dryer", true,
          "Hair drier"},
-        {3, none, [](auto& a, auto& b) { return b.scaleX < a.scaleX || b.status != a.status; }, "forfex", false,
-         nullptr},
-        {4, none, [](auto& a, auto& b) { return b.scaleX < a.scaleX || b.status != a.status; }, "clipper", false,
-         nullptr},
-        {5, none, [](auto& a, auto& b) { return b.scaleX < a.scaleX || b.status != a.status; }, "razor", false,
-         "Surprise"},
+        {3, none, [](auto& a, auto& b) { return b.scaleX < a.scaleX || b.status != a.status; }, "forfex",
+         false, nullptr},
+        {4, none, [](auto& a, auto& b) { return b.scaleX < a.scaleX || b.status != a.status; }, "clipper",
+         false, nullptr},
+        {5, none, [](auto& a, auto& b) { return b.scaleX < a.scaleX || b.status != a.status; }, "razor",
+         false, "Surprise"},
         {6, [](ToolUseTest& t) { t.cutAll(4); },
-         [](auto& a, auto& b) { return b.status == 0 && (a.status != 0 || b.scaleX > a.scaleX); }, "hair_restorer",
-         false, "Smill"},
+         [](auto& a, auto& b) { return b.status == 0 && (a.status != 0 || b.scaleX > a.scaleX); },
+         "hair_restorer", false, "Smill"},
         {7, none, [](auto&, auto& b) { return b.curl == 1; }, "perm", false, "Very Happy"},
         {8, none, [](auto&, auto& b) { return b.curl == 2; }, "curlers", false, "Very Happy"},
-        {9, [](ToolUseTest& t) { t.selectTool(7); t.use(7); },
+        {9,
+         [](ToolUseTest& t) {
+             t.selectTool(7);
+             t.use(7);
+         },
          [](auto& a, auto& b) { return a.curl != 0 && b.curl == 0; }, "hair_straightener", false, "Smill"},
         {13, none, [](auto&, auto& b) { return b.colorNo == 4; }, "hair_dye", true, "Surprise"},
         {30, none, [](auto& a, auto& b) { return b.bubbles > a.bubbles; }, "shampoo", false, "Well"},
-        {32, [](ToolUseTest& t) { t.selectTool(30); t.use(30); },
+        {32,
+         [](ToolUseTest& t) {
+             t.selectTool(30);
+             t.use(30);
+         },
          [](auto& a, auto& b) { return b.bubbles < a.bubbles; }, "towel", false, "Well"},
     };
     for (const Use& u : uses) {
