@@ -15,7 +15,8 @@
 Haircut::Haircut() = default;
 
 Haircut::~Haircut() {
-    for (Hair* hair : hairs) hair->release();
+    for (Hair* hair : hairs)
+        hair->release();
     hairs.clear();
     eyes.clear();
     platform::releaseAndNull(bodyLayout);
@@ -52,7 +53,9 @@ platform::Scene* Haircut::scene(Haircut* haircut) {
     return scene;
 }
 
-std::string Haircut::petFolder() { return "haircut/model" + std::to_string(g_modelNo); }
+std::string Haircut::petFolder() {
+    return "haircut/model" + std::to_string(g_modelNo);
+}
 
 bool Haircut::init() {
     QZUtils::randomize();
@@ -77,7 +80,8 @@ bool Haircut::initBackground() {
     bgLayer->setPosition(platform::Point(win.width / 2, win.height / 2));
     // Rest places of the two parallax pictures.
     if (platform::Node* bg = bgLayer->getSubNodeByKey("bg")) bgRestPosition = bg->getPosition();
-    if (platform::Node* window = bgLayer->getSubNodeByKey("window")) windowRestPosition = window->getPosition();
+    if (platform::Node* window = bgLayer->getSubNodeByKey("window"))
+        windowRestPosition = window->getPosition();
     addChild(bgLayer, -1);
     return true;
 }

@@ -99,7 +99,7 @@ public:
     // Writes the accessories under `node` as pose-file "topper" entries keyed
     // counter, counter + 1, …; `index` is not read.
     void debug_saveTopperToDict(platform::Node* node, int index, platform::ValueDict& dict, int& counter);
-    // The whole pose (tufts and accessories) as the pose file stores it.
+    // The tufts and the accessories of the rider layers, as the pose file stores them.
     void debug_savePoseToDict(platform::ValueDict& dict);
 
     QZLayerPList* getBgLayer() const { return bgLayer; }
@@ -179,6 +179,8 @@ public:
     void attachScrollItemEvent(int page, QZLayerPList* layout);
     // Accessories, stickers and clothes: dragged or tapped out of the bar.
     void attachDecorationItemEvent(const std::string& key, QZBase* item);
+    // Pages off the screen are hidden, so that they cost no drawing.
+    void showOnlyVisibleToolbarPages();
     // The layout of page `page` (0 … 9), or null.
     QZLayerPList* getToolbarPage(int page) const;
 
@@ -355,10 +357,10 @@ public:
 protected:
     platform::RenderTexture* pasterTexture = nullptr;  // in frontHairLayer, order −1
     QZSprite* facePasterMask = nullptr;                // in frontHairLayer, order −1, hidden
-    std::vector<QZSprite*> facePasters;
+    std::vector<QZSprite*> facePasters;                // hidden children of frontRiderLayer, painted in order
     int pasterZOrder = 200;
     int topperZOrder = 10000;
-    QZCanvas* faceCanvas = nullptr;                // in faceLayer, hidden
+    QZCanvas* faceCanvas = nullptr;                  // in faceLayer, hidden
     platform::RenderTexture* faceTexture = nullptr;  // in faceLayer
 
     // ---- scene menu

@@ -2,12 +2,14 @@
 // come back to rest when it lifts.
 #include <algorithm>
 
-#include "game/Haircut.h"
 #include "game/HairModel.h"
+#include "game/Haircut.h"
 #include "platform/runtime/Touch.h"
 #include "toolkit/QZSprite.h"
 
-float Haircut::getEyeFactor() const { return g_modelNo == 3 ? 0.10f : 0.15f; }
+float Haircut::getEyeFactor() const {
+    return g_modelNo == 3 ? 0.10f : 0.15f;
+}
 
 void Haircut::onTouchMovingEye(platform::Touch* touch) {
     if (!touch || !eyeWhite) return;
@@ -30,5 +32,6 @@ void Haircut::onTouchMovingEye(platform::Touch* touch) {
 }
 
 void Haircut::onTouchMovingEyeEnd() {
-    for (QZSprite* pupil : eyes) pupil->restoreSavedPosition(kEyeReturnTime);
+    for (QZSprite* pupil : eyes)
+        pupil->restoreSavedPosition(kEyeReturnTime);
 }

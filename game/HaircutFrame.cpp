@@ -22,6 +22,7 @@ bool Common::animationState_isComplete(const QZSkeletonAnimation* skeleton, int 
 }
 
 void Haircut::updateToolsFrame(float /*dt*/) {
+    showOnlyVisibleToolbarPages();
     if (animationState == kAnimReaction && Common::animationState_isComplete(skeleton, 0))
         playAnimationIdle(false, false);
     if (cutLineShown && QZUtils::millisecond() - lastTrailTime > kCutLinePauseMs) clearCutLine();
@@ -46,8 +47,10 @@ void Haircut::onEnterTransitionDidFinish() {
 
 void Haircut::didAccelerate(const platform::Acceleration& acceleration) {
     if (!bgLayer) return;
-    const float x = std::clamp(static_cast<float>(acceleration.x), -haircuttools::kTiltLimit, haircuttools::kTiltLimit);
-    const float y = std::clamp(static_cast<float>(acceleration.y), -haircuttools::kTiltLimit, haircuttools::kTiltLimit);
+    const float x =
+        std::clamp(static_cast<float>(acceleration.x), -haircuttools::kTiltLimit, haircuttools::kTiltLimit);
+    const float y =
+        std::clamp(static_cast<float>(acceleration.y), -haircuttools::kTiltLimit, haircuttools::kTiltLimit);
     if (platform::Node* bg = bgLayer->getSubNodeByKey("bg"))
         bg->setPosition(Point(bgRestPosition.x + haircuttools::kBgTiltReach * x, bgRestPosition.y));
     if (platform::Node* window = bgLayer->getSubNodeByKey("window"))

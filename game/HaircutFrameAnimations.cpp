@@ -3,10 +3,10 @@
 // the pet's voice for each.
 #include "game/HairModel.h"
 #include "game/Haircut.h"
+#include "layout/QZLayerPList.h"
 #include "platform/action/ActionCallFunc.h"
 #include "platform/action/ActionInterval.h"
 #include "skeleton/QZSkeletonAnimation.h"
-#include "layout/QZLayerPList.h"
 #include "toolkit/QZUtils.h"
 
 #include <string>
@@ -14,10 +14,10 @@
 namespace {
 
 constexpr int kReactionCount = 6;
-const char* const kAnimationNames[kReactionCount] = {"Idle", "Hair drier", "Surprise",
-                                                      "Very Happy", "Well", "Smill"};
-const char* const kSoundSuffixes[kReactionCount] = {"_idle", "_malaise", "_surprise",
-                                                     "_happy", "_well", "_smile"};
+const char* const kAnimationNames[kReactionCount] = {"Idle",       "Hair drier", "Surprise",
+                                                     "Very Happy", "Well",       "Smill"};
+const char* const kSoundSuffixes[kReactionCount] = {"_idle",  "_malaise", "_surprise",
+                                                    "_happy", "_well",    "_smile"};
 constexpr int64_t kReactionRestMs = 5000;
 constexpr int64_t kExpressionGapMs = 1000;
 
@@ -34,7 +34,7 @@ const char* Haircut::reactionSoundSuffix(int index) {
 void Haircut::playAnimationIdle(bool /*first*/, bool forceSound) {
     if (skeleton) skeleton->playAnimation("Idle", true, 0);
     animationState = kAnimIdle;
-    if (forceSound || QZUtils::randomInt(100) > 65) playExpressionEffect("_idle", true);
+    if (forceSound || QZUtils::randomInt(100) > 65) playExpressionEffect("_idle", forceSound);
     waitPlayModelAnimation();
 }
 
@@ -43,10 +43,13 @@ void Haircut::waitPlayModelAnimation() {
     modelLayer->stopAllActions();
     const float wait = 10.0f + QZUtils::randomInt(11);
     modelLayer->runAction(platform::Sequence::create(
-        {platform::DelayTime::create(wait), platform::CallFunc::create(this, callfunc_selector(Haircut::onChangeAnimation))}));
+        {platform::DelayTime::create(wait),
+         platform::CallFunc::create(this, callfunc_selector(Haircut::onChangeAnimation))}));
 }
 
-void Haircut::onChangeAnimation() { changeAnimation(2 + QZUtils::randomInt(4), false); }
+void Haircut::onChangeAnimation() {
+    changeAnimation(2 + QZUtils::randomInt(4), false);
+}
 
 void Haircut::stopChangeAnimation() {
     if (modelLayer) modelLayer->stopAllActions();
@@ -54,7 +57,8 @@ void Haircut::stopChangeAnimation() {
 
 void Haircut::changeAnimation(int index, bool chance) {
     stopChangeAnimation();
-    if (chance && (QZUtils::randomInt(100) <= 49 || QZUtils::millisecond() - lastReactionTime < kReactionRestMs))
+    if (chance &&
+        (QZUtils::randomInt(100) <= 49 || QZUtils::millisecond() - lastReactionTime < kReactionRestMs))
         return;
     const char* name = reactionAnimationName(index);
     if (!name) return;
@@ -85,7 +89,7 @@ void Haircut::playRandomAnimationGood() {
 void Haircut::playAnimationDrier() {
     stopChangeAnimation();
     if (skeleton) skeleton->playAnimation("Hair drier", true, 0);
-    if (QZUtils::randomInt(100) > 50) playExpressionEffect("_malaise", true);
+    if (QZUtils::randomInt(100) > 50) playExpressionEffect("_malaise", false);
     animationState = kAnimDrying;
 }
 

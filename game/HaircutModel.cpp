@@ -71,7 +71,8 @@ bool Haircut::readHairInfoFromPlist() {
     return true;
 }
 
-bool Haircut::getSlotInfo(platform::Slot* slot, Point& anchorOut, Point& positionOut, float& rotationOut) const {
+bool Haircut::getSlotInfo(platform::Slot* slot, Point& anchorOut, Point& positionOut,
+                          float& rotationOut) const {
     platform::RegionAttachment* region = regionOf(slot);
     if (!slot || !region || !skeleton || region->width == 0 || region->height == 0) {
         qzLog("Haircut::getSlotInfo", "the slot shows no picture with a size");
@@ -85,7 +86,8 @@ bool Haircut::getSlotInfo(platform::Slot* slot, Point& anchorOut, Point& positio
                                             : Point(bx + region->x, by + region->y);
     anchorOut = Point((bx - (s.x - w * 0.5f)) / w, (by - (s.y - h * 0.5f)) / h);
     Point root;
-    if (platform::Bone* rootBone = skeleton->findBone("root")) root = Point(rootBone->getWorldX(), rootBone->getWorldY());
+    if (platform::Bone* rootBone = skeleton->findBone("root"))
+        root = Point(rootBone->getWorldX(), rootBone->getWorldY());
     positionOut = skeleton->getPosition() + root + Point(bx, by);
     rotationOut = bone.rotation;
     return true;
@@ -154,7 +156,8 @@ bool Haircut::initModel() {
         return false;
     }
     const int b = placeholder->getZOrder();
-    skeleton = QZSkeletonAnimation::createWithFile(folder + "/skeleton.json", folder + "/skeleton.atlas", 1.0f);
+    skeleton =
+        QZSkeletonAnimation::createWithFile(folder + "/skeleton.json", folder + "/skeleton.atlas", 1.0f);
     if (!skeleton) {
         qzLog("Haircut::initModel", ("no skeleton in " + folder).c_str());
         return false;
@@ -169,12 +172,14 @@ bool Haircut::initModel() {
     Point faceAnchor, facePosition, bodyAnchor, bodyPosition;
     if (!faceSlot || !bodySlot || !getSlotInfo(faceSlot, faceAnchor, facePosition, faceBoneRotation) ||
         !getSlotInfo(bodySlot, bodyAnchor, bodyPosition, bodyBoneRotation)) {
-        qzLog("Haircut::initModel", ("the skeleton of " + folder + " lacks a \"Face\" or \"Body\" picture").c_str());
+        qzLog("Haircut::initModel",
+              ("the skeleton of " + folder + " lacks a \"Face\" or \"Body\" picture").c_str());
         return false;
     }
 
     // 5. Reactions blend in and out of idling.
-    for (const char* to : {"Smill", "surprise", "Well", "Very Happy"}) skeleton->setAnimationMix("Idle", to, 1.0f);
+    for (const char* to : {"Smill", "surprise", "Well", "Very Happy"})
+        skeleton->setAnimationMix("Idle", to, 1.0f);
     skeleton->setAnimationMix("Hair drier", "Idle", 1.0f);
 
     // 6. The body's rectangles, for accessories dropped on it.

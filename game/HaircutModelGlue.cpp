@@ -20,10 +20,10 @@ void Haircut::glueLayersToSkeleton() {
     const Point facePosition = base + Point(face.x, face.y);
     // Bones turn counter-clockwise, nodes clockwise.
     const float faceRotation = -(face.rotation - faceBoneRotation);
-    for (platform::Node* layer : {static_cast<platform::Node*>(frontHairLayer),
-                                  static_cast<platform::Node*>(frontRiderLayer),
-                                  static_cast<platform::Node*>(backHairLayer),
-                                  static_cast<platform::Node*>(backRiderLayer), static_cast<platform::Node*>(faceLayer)}) {
+    for (platform::Node* layer :
+         {static_cast<platform::Node*>(frontHairLayer), static_cast<platform::Node*>(frontRiderLayer),
+          static_cast<platform::Node*>(backHairLayer), static_cast<platform::Node*>(backRiderLayer),
+          static_cast<platform::Node*>(faceLayer)}) {
         if (!layer) continue;
         layer->setRotation(faceRotation);
         layer->setPosition(facePosition);

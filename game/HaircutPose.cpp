@@ -66,13 +66,15 @@ void Haircut::restoreHairPoseFromPlist() {
     ValueDict pose;
     std::string error;
     if (QZUtils::fileExists(file.c_str())) {
-        if (platform::PlistReader::readDictionary(file, pose, &error) && restoreHairPoseFromDict(pose)) return;
+        if (platform::PlistReader::readDictionary(file, pose, &error) && restoreHairPoseFromDict(pose))
+            return;
         // A broken pose file must not leave the pet half styled: the default pose instead.
         qzLog(kFunction, (file + " is unreadable, blowing the hair out instead: " + error).c_str());
     }
     if (!hairInfo || !hairInfo->hairRect) return;
     const Point centre(hairInfo->hairRect->getMidX(), hairInfo->hairRect->getMidY());
-    for (Hair* hair : hairs) hair->hairDrier(centre);
+    for (Hair* hair : hairs)
+        hair->hairDrier(centre);
 }
 
 bool Haircut::restoreHairPoseFromDict(const ValueDict& pose) {

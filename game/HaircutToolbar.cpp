@@ -4,9 +4,10 @@
 #include <string>
 
 #include "app/ScreenScale.h"
-#include "game/Haircut.h"
 #include "game/HairModel.h"
+#include "game/Haircut.h"
 #include "layout/QZLayerPList.h"
+#include "paint/QZCanvas.h"
 #include "platform/data/PlistReader.h"
 #include "platform/render/nodes/ParticleSystem.h"
 #include "platform/render/nodes/Sprite.h"
@@ -23,9 +24,11 @@ using platform::Size;
 
 namespace {
 
-constexpr float kBarHeight = 140;       // the strip's window on the tool pages
-constexpr float kTallBarHeight = 190;   // pages 8 and 9 hold taller items
+constexpr float kBarWidth = 768;       // the bar's design width, in the tool bar layer
+constexpr float kBarHeight = 140;      // the strip's window on the tool pages
+constexpr float kTallBarHeight = 190;  // pages 8 and 9 hold taller items
 constexpr int kFirstTallPage = 8;
+constexpr int kShadowZOrder = -1;  // the last shadow's; the others below it in layout order
 constexpr float kDotScale = 0.6f;
 constexpr float kDotSpacing = 10;
 constexpr float kDotsY = 6;
@@ -76,6 +79,9 @@ void Haircut::initScrollToolbar() {
             qzLog("Haircut::initScrollToolbar", ("no tool page " + file).c_str());
             continue;
         }
+        // The strip puts an item at its slot's start plus its width times its anchor;
+        // a layer draws from its position, so the page is anchored at its corner.
+        layout->setAnchorPoint(Point(0, 0));
         attachScrollItemEvent(page - 1, layout);
         items->addObject(QZScrollItem::create(layout, win.width, kBarHeight));
         toolbarPages.push_back(layout);
@@ -107,6 +113,9 @@ void Haircut::initScrollToolbar() {
         magicParticles = stoppedParticles("particles/magic.plist", modelLayer);
     }
 
+    // The scissors line shows only while it is drawn.
+    if (cutLineCanvas) cutLineCanvas->setVisible(false);
+
     dyeColors.clear();
     std::string error;
     if (!platform::PlistReader::readArray(kDyeColorsFile, dyeColors, &error))
@@ -116,6 +125,18 @@ void Haircut::initScrollToolbar() {
 QZLayerPList* Haircut::getToolbarPage(int page) const {
     if (page < 0 || page >= static_cast<int>(toolbarPages.size())) return nullptr;
     return toolbarPages[page];
+}
+
+void Haircut::showOnlyVisibleToolbarPages() {
+    if (!toolbar) return;
+    const Rect screen = platform::Director::getInstance()->getVisibleRect();
+    for (QZLayerPList* page : toolbarPages) {
+        // Overlapping the screen by more than a point: a page that only touches its edge stays hidden.
+        const Rect box = QZUtils::calculateAABBInWorld(page);
+        const bool onScreen = box.getMaxX() > screen.getMinX() + 1 && box.getMinX() < screen.getMaxX() - 1 &&
+                              box.getMaxY() > screen.getMinY() + 1 && box.getMinY() < screen.getMaxY() - 1;
+        if (page->isVisible() != onScreen) page->setVisible(onScreen);
+    }
 }
 
 void Haircut::attachScrollItemEvent(int page, QZLayerPList* layout) {
@@ -128,7 +149,12 @@ void Haircut::attachScrollItemEvent(int page, QZLayerPList* layout) {
         if (!item) continue;
         item->setNewTouchPriority(kToolItemPriority);
         item->moveEffect = false;
-        if (QZUtils::endWith(key, "_shadow")) continue;  // drawn under the tool icons
+        if (QZUtils::endWith(key, "_shadow")) {
+            // Drawn under the tool icons, all of them first: one picture, one draw call.
+            node->setZOrder(kShadowZOrder - layout->getSubNodeCount() + i);
+            item->saveCurrentZOrder();
+            continue;
+        }
         const Size size = node->getContentSize();
         if (QZUtils::startWith(key, "tool_")) {
             item->setCustomizeTouchRect(Rect(0.15f * size.width, 0, 0.7f * size.width, size.height), true);
@@ -155,5 +181,5 @@ void Haircut::onToolbarPageChanged(Node* /*strip*/, int page, int /*previousPage
         selectCurrentPageFirstTool();
     // The bar's frame in the tool bar layer, which does not slide with the pages.
     const float height = page >= kFirstTallPage ? kTallBarHeight : kBarHeight;
-    if (toolbar) toolbar->setTouchRect(Rect(0, 0, 768, height));
+    if (toolbar) toolbar->setTouchRect(Rect(0, 0, kBarWidth, height));
 }

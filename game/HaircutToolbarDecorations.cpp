@@ -19,10 +19,19 @@ void Haircut::attachDecorationItemEvent(const std::string& key, QZBase* item) {
         item->pinchMinScale = 0.5f;
         item->pinchMaxScale = 1.5f;
         item->multiTouchRotate = true;
-        // Their drag-out handlers come with the decorations.
+        if (QZUtils::startWith(key, "topper_")) {
+            item->setOnTouchAble(this, callfuncND_selector(Haircut::onToolTopperTouchAble));
+            item->setOnWillMoveTo(this, callfuncNDBool_selector(Haircut::onToolTopperWillMoveTo));
+            item->setOnTouchEnded(this, callfuncND_selector(Haircut::onToolTopperTouchEnded));
+        } else {
+            item->setOnTouchAble(this, callfuncND_selector(Haircut::onToolPasterTouchAble));
+            item->setOnWillMoveTo(this, callfuncNDBool_selector(Haircut::onToolPasterWillMoveTo));
+            item->setOnTouchEnded(this, callfuncND_selector(Haircut::onToolPasterTouchEnded));
+        }
     } else if (QZUtils::startWith(key, "clothes")) {
         item->defaultClickMoveEffect();
         item->clickAble = true;
         item->setCustomizeTouchRect(Rect(0.25f * size.width, 0, 0.5f * size.width, size.height), true);
+        item->setOnTouchEnded(this, callfuncND_selector(Haircut::onToolClothesTouchEnded));
     }
 }

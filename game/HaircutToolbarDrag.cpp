@@ -26,7 +26,8 @@ constexpr float kShowerLift = 30;
 }  // namespace
 
 bool Haircut::isDragOutOfBar(const QZMoveEvent* event) {
-    return event && event->locationOffsetY > kDragOutUp && std::fabs(event->locationOffsetX) < kDragOutSideways;
+    return event && event->locationOffsetY > kDragOutUp &&
+           std::fabs(event->locationOffsetX) < kDragOutSideways;
 }
 
 void Haircut::onScrollItemTouchAble(Node* /*node*/, void* /*touch*/) {

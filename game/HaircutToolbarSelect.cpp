@@ -26,7 +26,9 @@ constexpr float kShadowShrink = 0.8f;
 constexpr float kRestoreTime = 0.3f;
 constexpr float kDraggedOutScale = 0.2f;
 
-QZLayerPList* pageOf(Node* node) { return node ? dynamic_cast<QZLayerPList*>(node->getParent()) : nullptr; }
+QZLayerPList* pageOf(Node* node) {
+    return node ? dynamic_cast<QZLayerPList*>(node->getParent()) : nullptr;
+}
 
 // Rocks to 6°, over to −6° and back to upright, for ever.
 platform::Action* wobble() {

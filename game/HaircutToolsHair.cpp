@@ -15,8 +15,8 @@ using platform::Point;
 
 namespace {
 
-constexpr float kCombStep = 20;        // the comb acts once the finger went this far
-constexpr int64_t kTrailGapMs = 10;    // least time between two points of the scissors line
+constexpr float kCombStep = 20;      // the comb acts once the finger went this far
+constexpr int64_t kTrailGapMs = 10;  // least time between two points of the scissors line
 constexpr size_t kMostTrailPoints = 15;
 
 // Reaction indices of the pet's table.
@@ -38,7 +38,8 @@ bool Haircut::playEffect(const char* name, int64_t gap) {
 void Haircut::beginCombHair(platform::Touch* touch) {
     if (frontHairLayer) combPoint = frontHairLayer->convertTouchToNodeSpace(touch);
     beginNewEffect();
-    for (Hair* hair : hairs) hair->beginCombHair(touch);
+    for (Hair* hair : hairs)
+        hair->beginCombHair(touch);
 }
 
 void Haircut::combHair(QZMoveEvent* event) {
@@ -59,7 +60,8 @@ void Haircut::combHair(QZMoveEvent* event) {
 }
 
 void Haircut::hairCut(platform::Touch* touch) {
-    for (Hair* hair : hairs) hair->hairCut(touch, selectedTool);
+    for (Hair* hair : hairs)
+        hair->hairCut(touch, selectedTool);
     if (selectedTool != kToolScissors || !cutLineCanvas) return;
     const int64_t now = QZUtils::millisecond();
     if (now - lastTrailTime <= kTrailGapMs) return;
@@ -68,8 +70,10 @@ void Haircut::hairCut(platform::Touch* touch) {
     if (cutTrail.size() > kMostTrailPoints) cutTrail.erase(cutTrail.begin());
     if (cutTrail.size() < 2) return;
     cutLineCanvas->beginDrawWithClear(0, 0, 0, 0);
-    for (size_t i = 1; i < cutTrail.size(); ++i) cutLineCanvas->drawLine(cutTrail[i - 1], cutTrail[i]);
+    for (size_t i = 1; i < cutTrail.size(); ++i)
+        cutLineCanvas->drawLine(cutTrail[i - 1], cutTrail[i]);
     cutLineCanvas->endDraw();
+    cutLineCanvas->setVisible(true);
     cutLineShown = true;
 }
 
@@ -79,18 +83,26 @@ void Haircut::endHairCut() {
         if (hair->endHairCut(selectedTool)) cut = true;
     if (!cut) return;
     switch (selectedTool) {
-        case kToolScissors: playEffect("forfex", 1000); break;
-        case kToolClipper: playEffect("clipper", 1000); break;
+        case kToolScissors:
+            playEffect("forfex", 1000);
+            break;
+        case kToolClipper:
+            playEffect("clipper", 1000);
+            break;
         case kToolRazor:
             if (lastEffectTime == 0) changeAnimation(kReactSurprise, true);
             playEffect("razor", 1500);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 void Haircut::clearCutLine() {
-    if (cutLineCanvas) cutLineCanvas->clear(0, 0, 0, 0);
+    if (cutLineCanvas) {
+        cutLineCanvas->clear(0, 0, 0, 0);
+        cutLineCanvas->setVisible(false);  // an empty window-sized picture still costs a draw call
+    }
     cutLineShown = false;
     cutTrail.clear();
 }

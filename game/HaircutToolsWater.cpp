@@ -62,10 +62,13 @@ void Haircut::setParticleDrierPosition(platform::Touch* touch) {
     drierParticles->setAngle(angle);
 }
 
-void Haircut::onHairDrierTimer(float /*dt*/) { hairDrier(drierPoint); }
+void Haircut::onHairDrierTimer(float /*dt*/) {
+    hairDrier(drierPoint);
+}
 
 void Haircut::hairDrier(const Point& point) {
-    for (Hair* hair : hairs) hair->hairDrier(point);
+    for (Hair* hair : hairs)
+        hair->hairDrier(point);
 }
 
 void Haircut::stopHairDrier() {
@@ -96,7 +99,8 @@ void Haircut::beginDyeHair(platform::Touch* touch) {
 
 void Haircut::dyeHair(platform::Touch* touch) {
     if (paintParticles && modelLayer) paintParticles->setPosition(modelLayer->convertTouchToNodeSpace(touch));
-    for (Hair* hair : hairs) hair->dyeHair(touch, dyeColorNo);
+    for (Hair* hair : hairs)
+        hair->dyeHair(touch, dyeColorNo);
 }
 
 void Haircut::endDyeHair() {
@@ -107,7 +111,8 @@ void Haircut::endDyeHair() {
         paintParticles = nullptr;
     }
     QZUtils::stopEffect(effectSoundId);
-    for (Hair* hair : hairs) hair->endDyeHair();
+    for (Hair* hair : hairs)
+        hair->endDyeHair();
 }
 
 void Haircut::showerMoving(platform::Touch* touch) {
@@ -117,6 +122,8 @@ void Haircut::showerMoving(platform::Touch* touch) {
     }
     if (!frontRiderLayer) return;
     const Point p = frontRiderLayer->convertTouchToNodeSpace(touch);
-    const Rect strip(p.x - kShowerStripWidth, p.y - kShowerStripHeight / 2, kShowerStripWidth, kShowerStripHeight);
-    for (Hair* hair : hairs) hair->showerMoving(strip);
+    const Rect strip(p.x - kShowerStripWidth, p.y - kShowerStripHeight / 2, kShowerStripWidth,
+                     kShowerStripHeight);
+    for (Hair* hair : hairs)
+        hair->showerMoving(strip);
 }

@@ -17,8 +17,12 @@ void Haircut::onModelPlistLayerTouchAble(Node* /*node*/, void* data) {
     if (!touch) return;
     switch (selectedTool) {
         case kToolComb:
-        case kToolTowel: beginCombHair(touch); break;
-        case kToolDrier: startHairDrier(touch); break;
+        case kToolTowel:
+            beginCombHair(touch);
+            break;
+        case kToolDrier:
+            startHairDrier(touch);
+            break;
         case kToolScissors:
             cutTrail.clear();
             lastTrailTime = 0;
@@ -26,7 +30,9 @@ void Haircut::onModelPlistLayerTouchAble(Node* /*node*/, void* data) {
             break;
         case kToolClipper:
         case kToolRazor:
-        case kToolShampoo: beginNewEffect(); break;
+        case kToolShampoo:
+            beginNewEffect();
+            break;
         case kToolRestorer:
             beginNewEffect();
             hairGrow(touch);
@@ -44,8 +50,11 @@ void Haircut::onModelPlistLayerTouchAble(Node* /*node*/, void* data) {
             beginNewEffect();
             straightHair(touch);
             break;
-        case kToolDye: beginDyeHair(touch); break;
-        default: break;
+        case kToolDye:
+            beginDyeHair(touch);
+            break;
+        default:
+            break;
     }
     // While the show scene holds the pet, a drag that starts inside "rect_touch" moves it.
     if (modelLayer && modelLayer->multiTouchScale) {
@@ -62,7 +71,9 @@ bool Haircut::onModelPlistLayerWillMoveTo(Node* /*node*/, void* data) {
     platform::Touch* touch = event->touch;
     switch (selectedTool) {
         case kToolComb:
-        case kToolTowel: combHair(event); break;
+        case kToolTowel:
+            combHair(event);
+            break;
         case kToolDrier:
             if (frontHairLayer) drierPoint = frontHairLayer->convertTouchToNodeSpace(touch);
             setParticleDrierPosition(touch);
@@ -75,14 +86,24 @@ bool Haircut::onModelPlistLayerWillMoveTo(Node* /*node*/, void* data) {
             break;
         case kToolRestorer:
             hairGrow(touch);
-            if (magicParticles && modelLayer) magicParticles->setPosition(modelLayer->convertTouchToNodeSpace(touch));
+            if (magicParticles && modelLayer)
+                magicParticles->setPosition(modelLayer->convertTouchToNodeSpace(touch));
             break;
         case kToolPerm:
-        case kToolCurlers: curlyHair(touch); break;
-        case kToolStraightener: straightHair(touch); break;
-        case kToolDye: dyeHair(touch); break;
-        case kToolShampoo: addBubble(touch); break;
-        default: break;
+        case kToolCurlers:
+            curlyHair(touch);
+            break;
+        case kToolStraightener:
+            straightHair(touch);
+            break;
+        case kToolDye:
+            dyeHair(touch);
+            break;
+        case kToolShampoo:
+            addBubble(touch);
+            break;
+        default:
+            break;
     }
     onTouchMovingEye(touch);
     return modelLayer && modelLayer->multiTouchScale && modelLayer->getUserTag() == 1;
@@ -92,25 +113,34 @@ void Haircut::onModelPlistLayerTouchEnded(Node* /*node*/, void* /*event*/) {
     switch (selectedTool) {
         case kToolComb:
         case kToolTowel:
-            for (Hair* hair : hairs) hair->endCombHair();
+            for (Hair* hair : hairs)
+                hair->endCombHair();
             break;
-        case kToolDrier: stopHairDrier(); break;
+        case kToolDrier:
+            stopHairDrier();
+            break;
         case kToolScissors:
             if (cutLineShown) clearCutLine();
             break;
         case kToolRestorer:
-            for (Hair* hair : hairs) hair->endHairGrow();
+            for (Hair* hair : hairs)
+                hair->endHairGrow();
             if (magicParticles) magicParticles->stopSystem();
             break;
         case kToolPerm:
         case kToolCurlers:
-            for (Hair* hair : hairs) hair->endCurlyHair();
+            for (Hair* hair : hairs)
+                hair->endCurlyHair();
             break;
         case kToolStraightener:
-            for (Hair* hair : hairs) hair->endStraightHair();
+            for (Hair* hair : hairs)
+                hair->endStraightHair();
             break;
-        case kToolDye: endDyeHair(); break;
-        default: break;
+        case kToolDye:
+            endDyeHair();
+            break;
+        default:
+            break;
     }
     onTouchMovingEyeEnd();
     QZUtils::stopEffect(effectSoundId);

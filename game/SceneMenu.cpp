@@ -175,7 +175,7 @@ bool SceneMenu::onButtonClick(platform::Ref* sender) {
             sharePhoto(SceneMenuRequests::uploadPhoto);
             return true;
         case kAlbumTag:
-            QZUtils::saveLastScreenShotToSystemAlbum("Velmora", true, false);
+            QZUtils::saveLastScreenShotToSystemAlbum(kAlbumName, true, false);
             return true;
         case kContestTag:
             SceneMenuRequests::askToEnterContest(kContestAnswer, handlers_.target, handlers_.answer);

@@ -55,6 +55,7 @@ public:
     static constexpr float kMoveDuration = 0.2f;    // s, the more-games button following the menu
     static constexpr float kMargin = 10;            // points from the window's edges
     static constexpr float kShareButtonScale = 0.65f;
+    static constexpr const char* kAlbumName = "Velmora";  // the photo album, and its pictures' prefix
 
     // A button in a corner of the window, right-hand side.
     struct CornerButton {

@@ -11,6 +11,7 @@
 #include "app/ScreenScale.h"
 #include "game/HairModel.h"
 #include "game/Haircut.h"
+#include "layout/QZLayerPList.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/Ref.h"
@@ -20,6 +21,7 @@
 #include "platform/render/RenderHost.h"
 #include "platform/runtime/Director.h"
 #include "platform/scene/Scene.h"
+#include "skeleton/QZSkeletonAnimation.h"
 
 namespace {
 
@@ -63,17 +65,27 @@ Haircut* openSalon(benchmark::State& state, int pet) {
         director->replaceScene(scene);
     else
         director->runWithScene(scene);
+    Haircut* salon = static_cast<Haircut*>(scene->getChildren()[0]);
+    // The pet idles, as it does between reactions.
+    salon->getSkeleton()->playAnimation("Idle", true);
     for (int i = 0; i < 60; ++i) {
         platform::Clock::advanceMicros(kStepMicros);
         director->stepFrame(kStep);
     }
-    return static_cast<Haircut*>(scene->getChildren()[0]);
+    return salon;
 }
 
-void frames(benchmark::State& state, bool draw) {
+void frames(benchmark::State& state, bool draw, bool petOnly = false) {
     platform::AutoreleasePool pool;
     Haircut* salon = openSalon(state, static_cast<int>(state.range(0)));
     if (!salon) return;
+    if (petOnly) {
+        // Without the tool bar and the scene menu: what the pet itself costs.
+        for (platform::Node* child : salon->getChildren())
+            if (child != static_cast<platform::Node*>(salon->getBgLayer()) &&
+                child != static_cast<platform::Node*>(salon->getModelLayer()))
+                child->setVisible(false);
+    }
     platform::Director* director = platform::Director::getInstance();
     platform::RenderHost* render = host();
     director->setRenderer(draw ? render->getRenderer() : nullptr);
@@ -93,17 +105,27 @@ void frames(benchmark::State& state, bool draw) {
     state.counters["tufts"] = static_cast<double>(salon->getHairs().size());
 }
 
-void BM_SalonFrame(benchmark::State& state) { frames(state, true); }
+void BM_SalonFrame(benchmark::State& state) {
+    frames(state, true);
+}
 BENCHMARK(BM_SalonFrame)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 
-void BM_SalonUpdateOnly(benchmark::State& state) { frames(state, false); }
+void BM_SalonFramePetOnly(benchmark::State& state) {
+    frames(state, true, true);
+}
+BENCHMARK(BM_SalonFramePetOnly)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
+
+void BM_SalonUpdateOnly(benchmark::State& state) {
+    frames(state, false);
+}
 BENCHMARK(BM_SalonUpdateOnly)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 
 void BM_SalonGlueStep(benchmark::State& state) {
     platform::AutoreleasePool pool;
     Haircut* salon = openSalon(state, static_cast<int>(state.range(0)));
     if (!salon) return;
-    for (auto _ : state) salon->glueLayersToSkeleton();
+    for (auto _ : state)
+        salon->glueLayersToSkeleton();
 }
 BENCHMARK(BM_SalonGlueStep)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 

@@ -6,16 +6,19 @@
 // naming the resource pack.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "app/ScreenScale.h"
+#include "game/Common.h"
 #include "game/Hair.h"
 #include "game/HairInfo.h"
 #include "game/HairModel.h"
 #include "game/Haircut.h"
 #include "layout/QZLayerPList.h"
+#include "platform/audio/RecordingAudioEngine.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/Ref.h"
@@ -28,7 +31,6 @@
 #include "platform/runtime/TouchDispatcher.h"
 #include "platform/scene/Scene.h"
 #include "toolkit/QZSprite.h"
-#include "game/Common.h"
 #include "toolkit/QZUtils.h"
 #include "ui/QZScrollLayer.h"
 
@@ -38,7 +40,7 @@ namespace {
 
 constexpr int64_t kStepMicros = 16667;
 constexpr float kStep = 1.0f / 60;
-constexpr int kBubblesPerTuft = 4;
+constexpr int kBubblesPerTuft = 8;
 
 platform::RenderHost* host() {
     static std::unique_ptr<platform::RenderHost> render = [] {
@@ -52,7 +54,9 @@ platform::RenderHost* host() {
     return render.get();
 }
 
-platform::Director* director() { return platform::Director::getInstance(); }
+platform::Director* director() {
+    return platform::Director::getInstance();
+}
 
 void frame() {
     platform::Clock::advanceMicros(kStepMicros);
@@ -71,7 +75,9 @@ Haircut* openSalon(benchmark::State& state) {
     }
     static const bool searched = (platform::FileUtils::getInstance()->addSearchPath(pack, true), true);
     (void)searched;
-    static const bool sounds = (Common::loadEffect(), true);
+    // Sounds are registered as at start-up and recorded, not played.
+    static platform::RecordingAudioEngine audio;
+    static const bool sounds = (platform::AudioEngine::setShared(&audio), Common::loadEffect(), true);
     (void)sounds;
     TO_SCALE_WIDTH = 1;
     g_modelNo = 1;
@@ -84,7 +90,8 @@ Haircut* openSalon(benchmark::State& state) {
         director()->replaceScene(scene);
     else
         director()->runWithScene(scene);
-    for (int i = 0; i < 60; ++i) frame();
+    for (int i = 0; i < 60; ++i)
+        frame();
     return static_cast<Haircut*>(scene->getChildren()[0]);
 }
 
@@ -93,12 +100,15 @@ platform::Point hairCentre(Haircut* salon) {
     return salon->getFrontHairLayer()->convertToWorldSpace(platform::Point(r.getMidX(), r.getMidY()));
 }
 
-// Every tuft soaked and lathered again, as before the drier reaches it.
-void soakAndLather(Haircut* salon) {
+// Every tuft soaked (and lathered) again, as before the drier reaches it.
+void soakAndLather(Haircut* salon, bool lather) {
     for (Hair* hair : salon->getHairs()) {
-        for (int i = 0; i < 60; ++i) hair->changeHairToGrayOneStep();
+        for (int i = 0; i < 60; ++i)
+            hair->changeHairToGrayOneStep();
+        if (!lather) continue;
         const platform::Size size = hair->getContentSize();
-        const platform::Point on = hair->convertToWorldSpace(platform::Point(size.width * 0.5f, size.height * 0.5f));
+        const platform::Point on =
+            hair->convertToWorldSpace(platform::Point(size.width * 0.5f, size.height * 0.5f));
         platform::Touch* touch = platform::Touch::create(500, on);
         while (hair->getBubbleCount() < kBubblesPerTuft) {
             platform::Clock::advanceMillis(101);
@@ -110,12 +120,15 @@ void soakAndLather(Haircut* salon) {
 void run(benchmark::State& state, Haircut* salon, bool draw, const std::function<void(int)>& perFrame) {
     platform::RenderHost* render = host();
     director()->setRenderer(draw ? render->getRenderer() : nullptr);
-    unsigned drawCalls = 0;
+    unsigned peak = 0;
+    double total = 0;
     int n = 0;
     for (auto _ : state) {
         perFrame(n++);
         frame();
-        drawCalls = director()->getLastFrameDrawCalls();
+        const unsigned drawCalls = director()->getLastFrameDrawCalls();
+        peak = std::max(peak, drawCalls);
+        total += drawCalls;
         if (draw) {
             state.PauseTiming();
             render->present();
@@ -123,7 +136,8 @@ void run(benchmark::State& state, Haircut* salon, bool draw, const std::function
         }
     }
     director()->setRenderer(render->getRenderer());
-    state.counters["drawCalls"] = drawCalls;
+    state.counters["drawCalls"] = n ? total / n : 0;  // mean per frame
+    state.counters["drawCallsPeak"] = peak;
     state.counters["tufts"] = static_cast<double>(salon->getHairs().size());
 }
 
@@ -136,9 +150,12 @@ void drierFrames(benchmark::State& state, bool draw) {
     platform::Touch* finger = platform::Touch::create(7, centre);
     finger->retain();
     director()->getTouchDispatcher()->dispatch(platform::TouchPhase::Began, {finger});
-    run(state, salon, draw, [&](int) {
+    // The drier dries a tuft in about half a second and pops its bubbles at once (they
+    // fade for a second): soaked again every 30 frames, lathered again every 60.
+    run(state, salon, draw, [&](int n) {
+        if (n % 30) return;
         state.PauseTiming();
-        soakAndLather(salon);
+        soakAndLather(salon, n % 60 == 0);
         state.ResumeTiming();
     });
     director()->getTouchDispatcher()->dispatch(platform::TouchPhase::Ended, {finger});
@@ -157,16 +174,22 @@ void showerFrames(benchmark::State& state, bool draw) {
         return;
     }
     const platform::Size size = shower->getContentSize();
-    const platform::Point start = shower->convertToWorldSpace(platform::Point(size.width / 2, size.height / 2));
+    const platform::Point start =
+        shower->convertToWorldSpace(platform::Point(size.width / 2, size.height / 2));
     platform::Touch* finger = platform::Touch::create(8, start);
     finger->retain();
     platform::TouchDispatcher* touches = director()->getTouchDispatcher();
     touches->dispatch(platform::TouchPhase::Began, {finger});
     const platform::Point centre = hairCentre(salon);
-    for (int i = 1; i <= 4; ++i) {  // up out of the bar onto the hair
-        finger->moveTo(start + (centre - start) * (i / 4.0f));
+    const platform::Point outOfBar(start.x, start.y + 60);  // straight up out of the bar…
+    for (int i = 0; i <= 4; ++i) {                          // …then over to the hair
+        finger->moveTo(outOfBar + (centre - outOfBar) * (i / 4.0f));
         touches->dispatch(platform::TouchPhase::Moved, {finger});
         frame();
+    }
+    if (!salon->getToolbar()->isScrollPaused()) {
+        state.SkipWithError("the shower did not leave the bar");
+        return;
     }
     run(state, salon, draw, [&](int n) {
         // Back and forth over the head, 120 points either way.
@@ -178,13 +201,21 @@ void showerFrames(benchmark::State& state, bool draw) {
     finger->release();
 }
 
-void BM_DrierOverWetLatheredHair(benchmark::State& state) { drierFrames(state, true); }
+void BM_DrierOverWetLatheredHair(benchmark::State& state) {
+    drierFrames(state, true);
+}
 BENCHMARK(BM_DrierOverWetLatheredHair)->Unit(benchmark::kMicrosecond);
-void BM_DrierOverWetLatheredHairUpdateOnly(benchmark::State& state) { drierFrames(state, false); }
+void BM_DrierOverWetLatheredHairUpdateOnly(benchmark::State& state) {
+    drierFrames(state, false);
+}
 BENCHMARK(BM_DrierOverWetLatheredHairUpdateOnly)->Unit(benchmark::kMicrosecond);
-void BM_ShowerOverTheHair(benchmark::State& state) { showerFrames(state, true); }
+void BM_ShowerOverTheHair(benchmark::State& state) {
+    showerFrames(state, true);
+}
 BENCHMARK(BM_ShowerOverTheHair)->Unit(benchmark::kMicrosecond);
-void BM_ShowerOverTheHairUpdateOnly(benchmark::State& state) { showerFrames(state, false); }
+void BM_ShowerOverTheHairUpdateOnly(benchmark::State& state) {
+    showerFrames(state, false);
+}
 BENCHMARK(BM_ShowerOverTheHairUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

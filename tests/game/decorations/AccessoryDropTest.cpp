@@ -49,7 +49,8 @@ protected:
         return false;
     }
     // The first point of a grid over `area` (in `space`) that passes the test, in world space.
-    std::optional<Point> findPoint(Node* space, const Rect& area, const std::function<bool(const Point&)>& ok) {
+    std::optional<Point> findPoint(Node* space, const Rect& area,
+                                   const std::function<bool(const Point&)>& ok) {
         for (float fy = 0.05f; fy < 1; fy += 0.05f)
             for (float fx = 0.05f; fx < 1; fx += 0.05f) {
                 Point world = space->convertToWorldSpace(
@@ -81,7 +82,8 @@ protected:
     }
     int tuftsListing(Topper* accessory) const {
         int n = 0;
-        for (Hair* h : haircut_->getHairs()) n += listedBy(accessory, h) ? 1 : 0;
+        for (Hair* h : haircut_->getHairs())
+            n += listedBy(accessory, h) ? 1 : 0;
         return n;
     }
     Size size_;
@@ -90,7 +92,10 @@ protected:
 TEST_F(AccessoryDropTest, OnAFrontTuftItRidesThatTuftAndFollowsIt) {
     Hair* first = nullptr;
     for (Hair* h : haircut_->getHairs())
-        if (h->isTopHair()) { first = h; break; }
+        if (h->isTopHair()) {
+            first = h;
+            break;
+        }
     ASSERT_NE(first, nullptr);
     const Size tuft = first->getContentSize();
     const Point target = first->convertToWorldSpace(Point(tuft.width * 0.7f, tuft.height * 0.5f));
@@ -172,8 +177,8 @@ TEST_F(AccessoryDropTest, WhereTheHairAndABodyRectangleMeetTheHeadComesFirst) {
     const Rect* belly = haircut_->getBodyLayout()->getRectByIndex(0);
     ASSERT_NE(belly, nullptr);
     const Point bellyCentre = body->convertToWorldSpace(Point(belly->getMidX(), belly->getMidY()));
-    const Point shift = body->getParent()->convertToNodeSpace(*place) -
-                        body->getParent()->convertToNodeSpace(bellyCentre);
+    const Point shift =
+        body->getParent()->convertToNodeSpace(*place) - body->getParent()->convertToNodeSpace(bellyCentre);
     body->setPosition(body->getPosition() + shift);
 
     Topper* bow = Topper::create("haircut/toolbar/page5/bowPink.png", nullptr);
@@ -306,7 +311,10 @@ TEST_F(AccessoryDropTest, MovedFromOneTuftToAnotherOnlyTheNewTuftKeepsIt) {
     ASSERT_NE(firstOwner, nullptr);
     Hair* other = nullptr;
     for (Hair* h : front_tufts)
-        if (h != firstOwner && tuftAt(tip(h), true) == h) { other = h; break; }
+        if (h != firstOwner && tuftAt(tip(h), true) == h) {
+            other = h;
+            break;
+        }
     ASSERT_NE(other, nullptr);
 
     // Picked up and carried over to the other tuft.

@@ -41,7 +41,8 @@ protected:
     // Accessories put on through the pose restore, as the salon does at start.
     std::vector<Topper*> restore(const std::vector<ValueDict>& entries) {
         ValueDict toppers;
-        for (size_t i = 0; i < entries.size(); ++i) toppers.set(std::to_string(i), entries[i]);
+        for (size_t i = 0; i < entries.size(); ++i)
+            toppers.set(std::to_string(i), entries[i]);
         ValueDict pose;
         pose.set("topper", toppers);
         const std::vector<Topper*> before = accessories();
@@ -135,8 +136,9 @@ TEST_F(AccessoryTapTest, AMovedTouchIsNoTapEvenWhenQuick) {
 }
 
 TEST_F(AccessoryTapTest, ThePoseRestorePlacesAccessoriesSilently) {
-    std::vector<Topper*> added = restore({entry(headTop(), true, "haircut/toolbar/page9/crown.png"),
-                                          entry(Point(-600, -600), false, "haircut/toolbar/page5/bowPink.png")});
+    std::vector<Topper*> added =
+        restore({entry(headTop(), true, "haircut/toolbar/page9/crown.png"),
+                 entry(Point(-600, -600), false, "haircut/toolbar/page5/bowPink.png")});
     ASSERT_EQ(added.size(), 2u);
     EXPECT_EQ(plays("decorate_on"), 0u);
     EXPECT_EQ(plays("decorate_trash"), 0u);

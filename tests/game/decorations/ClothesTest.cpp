@@ -57,8 +57,10 @@ TEST_F(ClothesTest, ADragThatDoesNotGoUpOutOfTheBarChangesNothing) {
         const char* what;
         Point by;
     };
-    const Case cases[] = {{"sideways", Point(60, 10)}, {"up but too far sideways", Point(55, 60)},
-                          {"only 30 points up", Point(0, 30)}, {"down", Point(0, -40)}};
+    const Case cases[] = {{"sideways", Point(60, 10)},
+                          {"up but too far sideways", Point(55, 60)},
+                          {"only 30 points up", Point(0, 30)},
+                          {"down", Point(0, -40)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Touch* finger = down(nextTouchId_++, at.x, at.y);

@@ -44,8 +44,10 @@ TEST_F(DecoratedPetGolden, ABowACrownAStickerAndAShirt) {
         if (h->isTopHair()) tuft = h;  // the last front tuft
     ASSERT_NE(tuft, nullptr);
     const Size s = tuft->getContentSize();
-    dragItemTo(toolbarItem(4, "topper_002"), tuft->convertToWorldSpace(Point(s.width * 0.75f, s.height * 0.5f)));
-    dragItemTo(toolbarItem(8, "topper_019"), front->convertToWorldSpace(Point(hair.getMidX(), hair.getMaxY())));
+    dragItemTo(toolbarItem(4, "topper_002"),
+               tuft->convertToWorldSpace(Point(s.width * 0.75f, s.height * 0.5f)));
+    dragItemTo(toolbarItem(8, "topper_019"),
+               front->convertToWorldSpace(Point(hair.getMidX(), hair.getMaxY())));
     dragItemTo(toolbarItem(6, "paster_003"),
                front->convertToWorldSpace(Point(face.getMinX() + face.size.width * 0.2f, face.getMidY())));
     tapNode(toolbarItem(9, "clothes1"));

@@ -80,7 +80,7 @@ void DecorationsFixture::dragItemTo(QZSprite* item, const Point& world) {
     const Point start = worldOf(item);
     Touch* finger = down(nextTouchId_++, start.x, start.y);
     touches_.move(finger, start.x, start.y + 40);  // up out of the bar
-    run(0.2f);                                    // the item has come up above the finger
+    run(0.2f);                                     // the item has come up above the finger
     const Point lift = worldOf(item) - Point(start.x, start.y + 40);
     carry(finger, Point(start.x, start.y + 40), world - lift);
     up(finger);
@@ -97,9 +97,9 @@ void DecorationsFixture::carry(Touch* finger, const Point& from, const Point& to
 
 std::vector<Topper*> DecorationsFixture::accessories() const {
     std::vector<Topper*> all;
-    for (Node* layer : {static_cast<Node*>(haircut_->getFrontRiderLayer()),
-                        static_cast<Node*>(haircut_->getBackRiderLayer()),
-                        static_cast<Node*>(haircut_->getBodyLayer())}) {
+    for (Node* layer :
+         {static_cast<Node*>(haircut_->getFrontRiderLayer()),
+          static_cast<Node*>(haircut_->getBackRiderLayer()), static_cast<Node*>(haircut_->getBodyLayer())}) {
         if (!layer) continue;
         for (Node* child : layer->getChildren())
             if (auto* topper = dynamic_cast<Topper*>(child)) all.push_back(topper);

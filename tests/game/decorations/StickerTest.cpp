@@ -73,14 +73,15 @@ protected:
     }
     // The same for a point of the front layers' space in the mask, laid over that space.
     static bool maskIs(Image* mask, const Point& p, int alpha) {
-        return uniformAlpha(mask, static_cast<int>(p.x), mask->getHeight() - 1 - static_cast<int>(p.y), 2, alpha);
+        return uniformAlpha(mask, static_cast<int>(p.x), mask->getHeight() - 1 - static_cast<int>(p.y), 2,
+                            alpha);
     }
     // Whether the sticker's own picture is solid around the point (it is shown at 0.6,
     // so three picture pixels cover under two of the texture's).
     static bool stickerSolidAt(QZSprite* sticker, Image* art, const Point& p) {
         const Point local = sticker->parentToNodeTransform().apply(p);
-        return uniformAlpha(art, static_cast<int>(local.x), art->getHeight() - 1 - static_cast<int>(local.y), 4,
-                            255);
+        return uniformAlpha(art, static_cast<int>(local.x), art->getHeight() - 1 - static_cast<int>(local.y),
+                            4, 255);
     }
 };
 
@@ -173,7 +174,7 @@ TEST_F(StickerTest, AHeldStickerShowsItselfAndIsPaintedAgainWhereItIsDropped) {
     Touch* finger = down(nextTouchId_++, at.x, at.y);
     run(0.35f);
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(alphaAt(stickerPicture(), spot), 0);  // the texture without it while held
+    EXPECT_EQ(alphaAt(stickerPicture(), spot), 0);        // the texture without it while held
     EXPECT_EQ(haircut_->getFacePasters().back(), first);  // drawn last from now on
     EXPECT_EQ(first->getZOrder(), haircut_->getPasterZOrder());
     touches_.move(finger, at.x + 10, at.y + 4);
@@ -217,7 +218,9 @@ TEST_F(StickerTest, TheFaceCanvasPaintingShowsOnlyInsideTheFace) {
         } else if (maskIs(mask, p, 255)) {
             ++inside;
             EXPECT_GT(alphaAt(shown, p), 200) << "missing on the face at " << x;
-            EXPECT_GT(shown->getPixel(static_cast<int>(p.x), shown->getHeight() - 1 - static_cast<int>(p.y)).r, 200);
+            EXPECT_GT(
+                shown->getPixel(static_cast<int>(p.x), shown->getHeight() - 1 - static_cast<int>(p.y)).r,
+                200);
         }
     }
     EXPECT_GT(inside, 10);

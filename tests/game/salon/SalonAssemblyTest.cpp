@@ -60,8 +60,10 @@ TEST_P(SalonAssemblyTest, TuftsComeFromBothLayoutsFrontFirst) {
         EXPECT_EQ(hairs[i]->getHairInfo(), salon_->getHairInfo());
         // Tufts stack by where their roots sit in the hair rectangle.
         const Rect& hairRect = *salon_->getHairInfo()->hairRect;
-        EXPECT_EQ(hairs[i]->getDefaultZOrderX(), static_cast<int>(hairs[i]->getPositionX() - hairRect.getMinX()));
-        EXPECT_EQ(hairs[i]->getDefaultZOrderY(), static_cast<int>(hairs[i]->getPositionY() - hairRect.getMinY()));
+        EXPECT_EQ(hairs[i]->getDefaultZOrderX(),
+                  static_cast<int>(hairs[i]->getPositionX() - hairRect.getMinX()));
+        EXPECT_EQ(hairs[i]->getDefaultZOrderY(),
+                  static_cast<int>(hairs[i]->getPositionY() - hairRect.getMinY()));
     }
     EXPECT_FALSE(log_->contains("Haircut::"));
 }
@@ -85,9 +87,10 @@ TEST_P(SalonAssemblyTest, LayersSitInTheirDrawingOrderAroundTheSkeleton) {
     for (Node* child : model->getChildren())
         if (dynamic_cast<QZCanvas*>(child) && child->getZOrder() == 100) ++cutLines;
     EXPECT_EQ(cutLines, 1);
-    for (Node* layer : {static_cast<Node*>(salon_->getFrontHairLayer()), static_cast<Node*>(salon_->getBackHairLayer()),
-                        static_cast<Node*>(salon_->getFrontRiderLayer()),
-                        static_cast<Node*>(salon_->getBackRiderLayer()), static_cast<Node*>(salon_->getFaceLayer())})
+    for (Node* layer :
+         {static_cast<Node*>(salon_->getFrontHairLayer()), static_cast<Node*>(salon_->getBackHairLayer()),
+          static_cast<Node*>(salon_->getFrontRiderLayer()), static_cast<Node*>(salon_->getBackRiderLayer()),
+          static_cast<Node*>(salon_->getFaceLayer())})
         EXPECT_EQ(layer->getParent(), model);
     EXPECT_EQ(salon_->getBgLayer()->getZOrder(), -1);
     ASSERT_NE(model->getSubNodeByKey("sofa"), nullptr);
@@ -107,8 +110,10 @@ TEST_P(SalonAssemblyTest, EyesSitAboveEveryBackRider) {
     // The pupils rest where the back layout put them.
     QZLayerPList* layout = QZLayerPList::create(Haircut::petFolder() + "/model_hair_back.plist", true);
     ASSERT_NE(layout, nullptr);
-    EXPECT_TRUE(near(salon_->getEyes()[0]->getSavedPosition(), layout->getSubNodeByKey("eyeLeft")->getPosition(), 1e-3f));
-    EXPECT_TRUE(near(salon_->getEyes()[1]->getSavedPosition(), layout->getSubNodeByKey("eyeRight")->getPosition(), 1e-3f));
+    EXPECT_TRUE(near(salon_->getEyes()[0]->getSavedPosition(),
+                     layout->getSubNodeByKey("eyeLeft")->getPosition(), 1e-3f));
+    EXPECT_TRUE(near(salon_->getEyes()[1]->getSavedPosition(),
+                     layout->getSubNodeByKey("eyeRight")->getPosition(), 1e-3f));
 }
 
 TEST_P(SalonAssemblyTest, FaceGroupAndBodyLayerSitOnTheirBones) {
@@ -117,9 +122,10 @@ TEST_P(SalonAssemblyTest, FaceGroupAndBodyLayerSitOnTheirBones) {
     const Bone& head = salon_->getFaceSlot()->getBone();
     const Bone& body = salon_->getBodySlot()->getBone();
     // Each layer's anchor point is the place of its slot's bone.
-    for (Node* layer : {static_cast<Node*>(salon_->getFrontHairLayer()), static_cast<Node*>(salon_->getBackHairLayer()),
-                        static_cast<Node*>(salon_->getFrontRiderLayer()),
-                        static_cast<Node*>(salon_->getBackRiderLayer()), static_cast<Node*>(salon_->getFaceLayer())})
+    for (Node* layer :
+         {static_cast<Node*>(salon_->getFrontHairLayer()), static_cast<Node*>(salon_->getBackHairLayer()),
+          static_cast<Node*>(salon_->getFrontRiderLayer()), static_cast<Node*>(salon_->getBackRiderLayer()),
+          static_cast<Node*>(salon_->getFaceLayer())})
         EXPECT_TRUE(near(world(layer, layer->getAnchorPointInPoints()), onBone(head, Point()), 0.01f));
     Node* bodyLayer = salon_->getBodyLayer();
     EXPECT_TRUE(near(world(bodyLayer, bodyLayer->getAnchorPointInPoints()), onBone(body, Point()), 0.01f));
@@ -127,7 +133,8 @@ TEST_P(SalonAssemblyTest, FaceGroupAndBodyLayerSitOnTheirBones) {
     EXPECT_EQ(salon_->getHairInfo()->frontRiderLayer, salon_->getFrontRiderLayer());
     EXPECT_EQ(salon_->getHairInfo()->backRiderLayer, salon_->getBackRiderLayer());
     // The rider layers share the hair layout's space, so riders carried across keep their place.
-    EXPECT_EQ(salon_->getBackRiderLayer()->getContentSize().width, salon_->getFrontHairLayer()->getContentSize().width);
+    EXPECT_EQ(salon_->getBackRiderLayer()->getContentSize().width,
+              salon_->getFrontHairLayer()->getContentSize().width);
     EXPECT_EQ(salon_->getBackRiderLayer()->getContentSize().height,
               salon_->getFrontHairLayer()->getContentSize().height);
 }
@@ -141,7 +148,9 @@ TEST_P(SalonAssemblyTest, ThePetAtRest) {
     EXPECT_TRUE(rendertest::matchesGolden(image, "salon/pet" + std::to_string(pet), 8));
 }
 
-std::string petName(const ::testing::TestParamInfo<int>& info) { return g_modelNames[info.param - 1]; }
+std::string petName(const ::testing::TestParamInfo<int>& info) {
+    return g_modelNames[info.param - 1];
+}
 
 INSTANTIATE_TEST_SUITE_P(Pets, SalonAssemblyTest, ::testing::Values(1, 2, 3, 4), petName);
 

@@ -13,8 +13,8 @@
 #include "layout/QZLayerPList.h"
 #include "platform/data/FileUtils.h"
 #include "platform/render/Image.h"
-#include "platform/skeletal/Bone.h"
 #include "platform/scene/Scene.h"
+#include "platform/skeletal/Bone.h"
 #include "skeleton/QZSkeletonAnimation.h"
 
 using namespace platform;
@@ -78,7 +78,8 @@ Image* SalonFixture::shotOfPet() {
     running->setPosition(0, 0);
     Image* image = rendertest::renderToImage(running, 192, 256, Color4F(0, 0, 0, 1));
     running->setScale(1.0f);
-    for (auto& [node, visible] : hidden) node->setVisible(visible);
+    for (auto& [node, visible] : hidden)
+        node->setVisible(visible);
     return image;
 }
 

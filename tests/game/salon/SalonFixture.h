@@ -47,6 +47,7 @@ private:
 };
 
 // Points compared to a tolerance.
-::testing::AssertionResult near(const platform::Point& actual, const platform::Point& expected, float tolerance);
+::testing::AssertionResult near(const platform::Point& actual, const platform::Point& expected,
+                                float tolerance);
 
 }  // namespace salontest

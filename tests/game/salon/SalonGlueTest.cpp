@@ -61,10 +61,10 @@ TEST_F(SalonGlueTest, ThePetLayerFollowsTheSkeletonInTheSameFrame) {
     for (int frame = 0; frame < 30; ++frame) {
         step(1.0f / 60);
         // Every face layer carries the same transform as the head's bone this very frame.
-        for (Node* layer : {static_cast<Node*>(salon_->getFrontHairLayer()),
-                            static_cast<Node*>(salon_->getBackHairLayer()),
-                            static_cast<Node*>(salon_->getFrontRiderLayer()),
-                            static_cast<Node*>(salon_->getBackRiderLayer()), static_cast<Node*>(salon_->getFaceLayer())}) {
+        for (Node* layer :
+             {static_cast<Node*>(salon_->getFrontHairLayer()), static_cast<Node*>(salon_->getBackHairLayer()),
+              static_cast<Node*>(salon_->getFrontRiderLayer()),
+              static_cast<Node*>(salon_->getBackRiderLayer()), static_cast<Node*>(salon_->getFaceLayer())}) {
             const Point corner = layer->getAnchorPointInPoints() + Point(100, 80);
             ASSERT_TRUE(near(world(layer, corner), onBone(head, Point(100, 80)), 0.05f)) << "frame " << frame;
         }
@@ -107,7 +107,7 @@ TEST_P(SalonEyesTest, PupilsLookTowardsTheFingerUpToTheirReach) {
         float travel;  // as a part of the reach
     };
     Touch* finger = nullptr;
-    for (const Case& c : {Case{75, 0.5f}, Case{150, 1.0f}, Case{300, 1.0f}, Case{30, 0.2f}}) {
+    for (const Case& c : {Case{75, 0.5f}, Case{150, 1.0f}, Case{300, 1.0f}, Case{30, 0.2f}, Case{0, 0}}) {
         SCOPED_TRACE("finger " + std::to_string(c.distance) + " points away");
         const Point at = world(layer, rest + direction * c.distance);
         if (!finger) {

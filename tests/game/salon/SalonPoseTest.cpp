@@ -27,8 +27,9 @@ protected:
     // Every Topper under the rider and body layers.
     std::vector<Topper*> accessories() const {
         std::vector<Topper*> found;
-        for (Node* layer : {static_cast<Node*>(salon_->getFrontRiderLayer()),
-                            static_cast<Node*>(salon_->getBackRiderLayer()), static_cast<Node*>(salon_->getBodyLayer())})
+        for (Node* layer :
+             {static_cast<Node*>(salon_->getFrontRiderLayer()),
+              static_cast<Node*>(salon_->getBackRiderLayer()), static_cast<Node*>(salon_->getBodyLayer())})
             for (Node* child : layer->getChildren())
                 if (auto* accessory = dynamic_cast<Topper*>(child)) found.push_back(accessory);
         return found;
@@ -43,8 +44,10 @@ protected:
         const fs::path to = fs::path(scratchFolder()) / ("haircut/model" + std::to_string(pet));
         fs::create_directories(to.parent_path());
         fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        for (const std::string& file : drop) fs::remove(to / file);
-        for (const auto& [file, text] : replace) std::ofstream(to / file) << text;
+        for (const std::string& file : drop)
+            fs::remove(to / file);
+        for (const auto& [file, text] : replace)
+            std::ofstream(to / file) << text;
         // Layout files name pictures of pet 1; they are found in the pack.
     }
 };
@@ -79,7 +82,8 @@ TEST_F(SalonPoseTest, EveryTuftTakesItsStoredState) {
     const ValueDict* toppers = pose.getDict("topper");
     const size_t stored = toppers ? toppers->size() : 0;
     EXPECT_EQ(accessories().size(), stored);
-    for (Topper* accessory : accessories()) EXPECT_GT(accessory->getZOrder(), 10000);
+    for (Topper* accessory : accessories())
+        EXPECT_GT(accessory->getZOrder(), 10000);
     EXPECT_GE(salon_->getTopperZOrder(), 10000 + static_cast<int>(stored));  // placing may raise it again
 }
 
@@ -90,11 +94,14 @@ TEST_F(SalonPoseTest, AStoredPoseComesBackAsItWasSaved) {
     salon_->debug_savePoseToDict(saved);
     const std::vector<Hair*>& hairs = salon_->getHairs();
     std::vector<float> rotations;
-    for (Hair* hair : hairs) rotations.push_back(hair->getRotation());
+    for (Hair* hair : hairs)
+        rotations.push_back(hair->getRotation());
     std::vector<float> scales;
-    for (Hair* hair : hairs) scales.push_back(hair->getScaleX());
+    for (Hair* hair : hairs)
+        scales.push_back(hair->getScaleX());
     // Wind the tufts around and cut one short, then restore the saved tufts.
-    for (Hair* hair : hairs) hair->setRotation(0);
+    for (Hair* hair : hairs)
+        hair->setRotation(0);
     hairs[1]->gotoHairShortMode();
     ValueDict tuftsOnly;
     tuftsOnly.set("hairs", *saved.find("hairs"));
@@ -104,6 +111,37 @@ TEST_F(SalonPoseTest, AStoredPoseComesBackAsItWasSaved) {
         EXPECT_NEAR(hairs[i]->getScaleX(), scales[i], 1e-3f) << i;
     }
     EXPECT_TRUE(hairs[1]->isHairNormalMode());
+}
+
+TEST_F(SalonPoseTest, SavedAccessoriesComeBackWhereTheyWere) {
+    openSalon(1);
+    ASSERT_NE(salon_, nullptr);
+    ValueDict saved;
+    int counter = 0;
+    salon_->debug_saveTopperToDict(salon_->getFrontRiderLayer(), 7, saved, counter);
+    std::vector<Point> places;
+    for (Node* child : salon_->getFrontRiderLayer()->getChildren())
+        if (dynamic_cast<Topper*>(child)) places.push_back(child->getPosition());
+    ASSERT_FALSE(places.empty());
+    ASSERT_EQ(counter, static_cast<int>(places.size()));
+    for (int i = 0; i < counter; ++i) {
+        const ValueDict* entry = saved.getDict(std::to_string(i));
+        ASSERT_NE(entry, nullptr);
+        for (const char* key : {"onlyHead", "position", "scale", "rotation", "file"})
+            EXPECT_TRUE(entry->contains(key)) << key;
+    }
+    // Restored again: one more accessory at each saved place.
+    const size_t before = accessories().size();
+    ValueDict pose;
+    pose.set("topper", Value(saved));
+    ASSERT_TRUE(salon_->restoreHairPoseFromDict(pose));
+    EXPECT_EQ(accessories().size(), before + places.size());
+    for (const Point& place : places) {
+        int atPlace = 0;
+        for (Node* child : salon_->getFrontRiderLayer()->getChildren())
+            if (dynamic_cast<Topper*>(child) && child->getPosition().distance(place) < 0.01f) ++atPlace;
+        EXPECT_EQ(atPlace, 2);
+    }
 }
 
 TEST_F(SalonPoseTest, AccessoryKeysAreCountedNotSearched) {
@@ -119,10 +157,12 @@ TEST_F(SalonPoseTest, AccessoryKeysAreCountedNotSearched) {
     std::string picture;
     for (int page = 1; page <= 10 && picture.empty(); ++page) {
         ValueDict layout;
-        if (!PlistReader::readDictionary("haircut/toolbar/page" + std::to_string(page) + ".plist", layout)) continue;
+        if (!PlistReader::readDictionary("haircut/toolbar/page" + std::to_string(page) + ".plist", layout))
+            continue;
         if (const ValueDict* sprites = layout.getDict("subSprite"))
             for (const auto& [key, value] : sprites->entries())
-                if (QZUtils::startWith(key, "topper_") && picture.empty()) picture = value.asDict().getString("filename");
+                if (QZUtils::startWith(key, "topper_") && picture.empty())
+                    picture = value.asDict().getString("filename");
     }
     ASSERT_FALSE(picture.empty());
     entry.set("file", Value(picture));
@@ -157,11 +197,13 @@ TEST_F(SalonPoseTest, WithoutAPoseFileTheHairIsBlownOut) {
 }
 
 TEST_F(SalonPoseTest, ABrokenPoseFileBlowsTheHairOutInstead) {
-    makePet(6, {}, {{"hairs/pose.plist", "<plist><dict><key>hairs</key><string>nope</string></dict></plist>"}});
+    makePet(6, {},
+            {{"hairs/pose.plist", "<plist><dict><key>hairs</key><string>nope</string></dict></plist>"}});
     openSalon(6);
     ASSERT_NE(salon_, nullptr);
     EXPECT_TRUE(log_->contains("blowing the hair out"));
-    for (Hair* hair : salon_->getHairs()) EXPECT_NE(hair->getRotation(), 90.0f) << hair->describe();
+    for (Hair* hair : salon_->getHairs())
+        EXPECT_NE(hair->getRotation(), 90.0f) << hair->describe();
 }
 
 // Pets whose required files are missing or broken: no salon, a log line, no crash.
@@ -174,7 +216,10 @@ TEST_F(SalonPoseTest, APetWithoutItsRequiredFilesIsRefused) {
     };
     const Case cases[] = {
         {7, {"hairs/info.plist"}, {}, "no usable hair info"},
-        {8, {}, {{"hairs/info.plist", "<plist><dict><key>normal</key><dict/></dict></plist>"}}, "no usable hair info"},
+        {8,
+         {},
+         {{"hairs/info.plist", "<plist><dict><key>normal</key><dict/></dict></plist>"}},
+         "no usable hair info"},
         {9, {"model_hair_front.plist"}, {}, "model_hair_front.plist"},
         {10, {"model_hair_back.plist"}, {}, "model_hair_back.plist"},
         {11, {"model_body.plist"}, {}, "model_body.plist"},

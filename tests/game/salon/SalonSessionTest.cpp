@@ -34,7 +34,8 @@ Image* blocks(const Image& shot) {
                     sum[2] += c.b;
                 }
             const unsigned n = kBlock * kBlock;
-            out->setPixel(bx, by, Color4B(uint8_t(sum[0] / n), uint8_t(sum[1] / n), uint8_t(sum[2] / n), 255));
+            out->setPixel(bx, by,
+                          Color4B(uint8_t(sum[0] / n), uint8_t(sum[1] / n), uint8_t(sum[2] / n), 255));
         }
     return out;
 }
@@ -51,7 +52,8 @@ TEST(SalonSession, PlayThenACabinOpensTheSalonWithThatPet) {
     ASSERT_NE(pipe, nullptr);
     std::string output;
     char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
     const int status = pclose(pipe);
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("ran 720 frames"), std::string::npos) << output;

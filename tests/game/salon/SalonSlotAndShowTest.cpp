@@ -29,13 +29,14 @@ TEST_F(SalonSlotTest, TheAnchorIsWhereTheBoneLiesInTheAttachmentsRectangle) {
         Point anchor;
     };
     const Case cases[] = {
-        {-90, 10, 20, 100, 50, Point(0.7f, 0.3f)},   // turned: the offset turns with it
-        {0, 10, 20, 100, 50, Point(0.4f, 0.1f)},     // upright: the bone sits off the centre by the offset
-        {90, 10, 20, 100, 50, Point(0.4f, 0.1f)},    // only −90 is a packed turn
-        {0, 0, 120, 320, 300, Point(0.5f, 0.1f)},    // the pack's head
+        {-90, 10, 20, 100, 50, Point(0.7f, 0.3f)},  // turned: the offset turns with it
+        {0, 10, 20, 100, 50, Point(0.4f, 0.1f)},    // upright: the bone sits off the centre by the offset
+        {90, 10, 20, 100, 50, Point(0.4f, 0.1f)},   // only −90 is a packed turn
+        {0, 0, 120, 320, 300, Point(0.5f, 0.1f)},   // the pack's head
     };
     const Bone& bone = face->getBone();
-    const Point expectedPosition = salon_->getSkeleton()->getPosition() + Point(bone.getWorldX(), bone.getWorldY());
+    const Point expectedPosition =
+        salon_->getSkeleton()->getPosition() + Point(bone.getWorldX(), bone.getWorldY());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rotation);
         region->rotation = c.rotation;

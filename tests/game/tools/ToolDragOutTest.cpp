@@ -54,7 +54,7 @@ TEST_F(ToolDragOutTest, OnlyADragMoreThan30UpAndLessThan50SidewaysLeavesTheBar) 
 }
 
 TEST_F(ToolDragOutTest, AToolCarriedOntoThePetWorksThereWithTheSameFinger) {
-    showPage(0);  // the comb, chosen on arrival
+    showPage(0);                   // the comb, chosen on arrival
     tapItem(item(0, "tool_002"));  // the drier, so that the drag picks the comb anew
     const size_t clicks = plays("comb_click");
     const auto before = tufts();
@@ -70,7 +70,8 @@ TEST_F(ToolDragOutTest, AToolCarriedOntoThePetWorksThereWithTheSameFinger) {
     EXPECT_EQ(salon_->getToolbar()->getCurrentPage(), 0);
     touches_.up(t);
     step(1.0f / 60);
-    for (Hair* hair : salon_->getHairs()) EXPECT_FALSE(hair->isCombStretched());
+    for (Hair* hair : salon_->getHairs())
+        EXPECT_FALSE(hair->isCombStretched());
 }
 
 TEST_F(ToolDragOutTest, TheShowerCarriedOutWashesTheHairUnderIt) {

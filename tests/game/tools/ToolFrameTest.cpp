@@ -7,6 +7,7 @@
 #include "layout/QZLayerPList.h"
 #include "platform/base/Clock.h"
 #include "platform/runtime/Accelerometer.h"
+#include "platform/runtime/Touch.h"
 
 using namespace platform;
 
@@ -80,6 +81,37 @@ TEST_F(ToolFrameTest, TheTiltMovesTheBackgroundWithinHalfAUnit) {
     salon_->didAccelerate(Acceleration());
     EXPECT_FLOAT_EQ(bg->getPositionX(), bgRest.x);
     EXPECT_FLOAT_EQ(window->getPositionY(), windowRest.y);
+}
+
+TEST_F(ToolFrameTest, WhileTheShowHoldsThePetADragInsideItsTouchAreaMovesIt) {
+    QZLayerPList* pet = salon_->getModelLayer();
+    const Rect* area = pet->getRectByKey("rect_touch");
+    ASSERT_NE(area, nullptr);
+    pet->multiTouchScale = true;  // as the show scene sets it
+    Clock::advanceMillis(6000);
+    const Point inside = pet->convertToWorldSpace(Point(area->getMidX(), area->getMidY()));
+    const Point before = pet->getPosition();
+    Touch* t = touches_.down(nextTouchId_++, inside.x, inside.y);
+    EXPECT_EQ(pet->getUserTag(), 1);
+    EXPECT_EQ(salon_->getAnimationState(), Haircut::kAnimReaction);  // a touch on the pet makes it react
+    step(1.0f / 60);
+    touches_.move(t, inside.x + 40, inside.y);
+    step(1.0f / 60);
+    touches_.up(t);
+    step(1.0f / 60);
+    EXPECT_NEAR(pet->getPositionX(), before.x + 40, 0.01f);
+
+    const Point outside = pet->convertToWorldSpace(Point(area->getMidX(), area->getMaxY() + 40));
+    const Point moved = pet->getPosition();
+    t = touches_.down(nextTouchId_++, outside.x, outside.y);
+    EXPECT_EQ(pet->getUserTag(), -1);
+    step(1.0f / 60);
+    touches_.move(t, outside.x + 40, outside.y);
+    step(1.0f / 60);
+    touches_.up(t);
+    step(1.0f / 60);
+    EXPECT_FLOAT_EQ(pet->getPositionX(), moved.x);
+    pet->multiTouchScale = false;
 }
 
 }  // namespace

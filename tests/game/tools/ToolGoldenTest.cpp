@@ -18,11 +18,13 @@ using ToolGoldenTest = ToolsFixture;
 
 TEST_F(ToolGoldenTest, AGroomedPet) {
     selectTool(Haircut::kToolScissors);
-    for (float y : {0.3f, 0.7f}) stroke(acrossHair(5, y));
+    for (float y : {0.3f, 0.7f})
+        stroke(acrossHair(5, y));
     selectTool(Haircut::kToolPerm);
     stroke(acrossHair(6, 0.5f));
     selectTool(17);  // the eighth dye
-    for (float y : {0.35f, 0.5f, 0.65f}) stroke(acrossHair(6, y));
+    for (float y : {0.35f, 0.5f, 0.65f})
+        stroke(acrossHair(6, y));
     run(3.0f);  // pieces and powder have fallen away, the dye spray is gone
     Image* shot = shotOfPet();
     ASSERT_NE(shot, nullptr);

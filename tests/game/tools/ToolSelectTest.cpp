@@ -38,13 +38,13 @@ struct Pick {
 
 TEST_F(ToolSelectTest, EachToolTappedSelectsItWithItsClickAndLift) {
     const Pick picks[] = {
-        {1, 1, 0, "comb_click", 30},       {2, 2, 0, "dryer_click", 30},
-        {32, 32, 0, "towel_click", 30},    {30, 30, 0, "shampoo_click", 30},
-        {4, 4, 0, "clipper_click", 30},    {5, 5, 0, "razor_click", 30},
+        {1, 1, 0, "comb_click", 30},          {2, 2, 0, "dryer_click", 30},
+        {32, 32, 0, "towel_click", 30},       {30, 30, 0, "shampoo_click", 30},
+        {4, 4, 0, "clipper_click", 30},       {5, 5, 0, "razor_click", 30},
         {6, 6, 0, "hair_restorer_click", 30}, {7, 7, 0, "perm_click", 30},
-        {8, 8, 0, "curlers_click", 30},    {9, 9, 0, "hair_straightener_click", 30},
-        {10, 10, 1, "hair_dye_click", 20}, {15, 10, 6, "hair_dye_click", 20},
-        {16, 10, 7, "hair_dye_click", 50}, {21, 10, 12, "hair_dye_click", 50},
+        {8, 8, 0, "curlers_click", 30},       {9, 9, 0, "hair_straightener_click", 30},
+        {10, 10, 1, "hair_dye_click", 20},    {15, 10, 6, "hair_dye_click", 20},
+        {16, 10, 7, "hair_dye_click", 50},    {21, 10, 12, "hair_dye_click", 50},
     };
     for (const Pick& pick : picks) {
         int index = 0;
@@ -81,7 +81,7 @@ TEST_F(ToolSelectTest, TappingTheSelectedToolDoesNothing) {
     run(1.0f);
     const size_t calls = audio_.calls().size();
     tapItem(scissors);
-    EXPECT_EQ(audio_.calls().size(), calls);  // no click
+    EXPECT_EQ(audio_.calls().size(), calls);                                         // no click
     EXPECT_FLOAT_EQ(scissors->getPositionY(), scissors->getSavedPosition().y + 30);  // still lifted
     EXPECT_EQ(Haircut::getPageSelectedTool(page(1)), scissors);
     EXPECT_EQ(salon_->getSelectedTool(), Haircut::kToolScissors);
@@ -138,7 +138,68 @@ TEST_F(ToolSelectTest, TheBarHasTenPagesWithDotsAndTheDyeColours) {
     EXPECT_EQ(salon_->getToolbarDots()->getCount(), 10);
     EXPECT_EQ(salon_->getToolbarDots()->getSelectedIndex(), 1);
     EXPECT_EQ(salon_->getDyeColors().size(), 12u);
-    for (int i = 0; i < Haircut::kToolbarPages; ++i) EXPECT_NE(page(i), nullptr) << i;
+    for (int i = 0; i < Haircut::kToolbarPages; ++i)
+        EXPECT_NE(page(i), nullptr) << i;
+}
+
+TEST_F(ToolSelectTest, OnlyPagesOnTheScreenAreShownAndTheCurrentOneFillsIt) {
+    QZLayerPList* current = page(1);
+    const Point corner = current->convertToWorldSpace(Point(0, 0));
+    EXPECT_NEAR(corner.x, 0, 0.01f);  // the page's left edge on the screen's
+    for (int i = 0; i < Haircut::kToolbarPages; ++i)
+        EXPECT_EQ(page(i)->isVisible(), i == 1) << i;
+    salon_->getToolbar()->showPage(2, true, true);
+    step(1.0f / 60);
+    step(1.0f / 60);
+    EXPECT_TRUE(page(1)->isVisible());  // both while the strip slides
+    EXPECT_TRUE(page(2)->isVisible());
+    run(0.4f);
+    EXPECT_FALSE(page(1)->isVisible());
+    EXPECT_TRUE(page(2)->isVisible());
+}
+
+TEST_F(ToolSelectTest, AnItemDraggedOutGoesBackIntoItsPlace) {
+    QZSprite* clipper = item(1, "tool_004");
+    clipper->setPosition(Point(300, 500));
+    clipper->setRotation(40);
+    clipper->setZOrder(1000);
+    salon_->restoreToolButton(clipper);
+    EXPECT_EQ(clipper->getPosition().x, clipper->getSavedPosition().x);
+    EXPECT_EQ(clipper->getPosition().y, clipper->getSavedPosition().y);
+    EXPECT_EQ(clipper->getZOrder(), clipper->getSavedZOrder());
+    EXPECT_FLOAT_EQ(clipper->getScaleX(), 0.2f);
+    run(0.4f);
+    EXPECT_FLOAT_EQ(clipper->getScaleX(), clipper->getSavedScaleX());
+    EXPECT_FLOAT_EQ(clipper->getRotation(), clipper->getSavedRotate());
+}
+
+TEST_F(ToolSelectTest, BackFromTheShowTheChosenToolsLiftAgain) {
+    selectTool(Haircut::kToolComb);  // page 0 remembers the comb, page 1 the scissors
+    QZSprite* comb = item(0, "tool_001");
+    QZSprite* scissors = item(1, "tool_003");
+    for (QZSprite* icon : {comb, scissors}) {
+        icon->stopAllActions();
+        icon->setPosition(icon->getSavedPosition());
+    }
+    audio_.clear();
+    salon_->onEnterTransitionDidFinish();
+    run(0.3f);
+    EXPECT_EQ(audio_.count("stopAllEffects"), 1u);
+    EXPECT_EQ(plays("comb_click"), 0u);  // quietly
+    EXPECT_NEAR(comb->getPositionY(), comb->getSavedPosition().y + 30, 0.01f);
+    EXPECT_NEAR(scissors->getPositionY(), scissors->getSavedPosition().y + 30, 0.01f);
+    EXPECT_EQ(salon_->getSelectedTool(), Haircut::kToolComb);
+}
+
+TEST_F(ToolSelectTest, AToolIsPickedOnlyInTheMiddleOfItsPicture) {
+    QZSprite* clipper = item(1, "tool_004");
+    const Size size = clipper->getContentSize();
+    const Point edge = clipper->convertToWorldSpace(Point(size.width * 0.1f, size.height * 0.5f));
+    tap(edge.x, edge.y);
+    EXPECT_EQ(salon_->getSelectedTool(), Haircut::kToolScissors);
+    const Point inner = clipper->convertToWorldSpace(Point(size.width * 0.2f, size.height * 0.5f));
+    tap(inner.x, inner.y);
+    EXPECT_EQ(salon_->getSelectedTool(), Haircut::kToolClipper);
 }
 
 }  // namespace

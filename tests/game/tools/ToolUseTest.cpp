@@ -8,6 +8,7 @@
 #include "game/Hair.h"
 #include "game/Haircut.h"
 #include "layout/QZLayerPList.h"
+#include "paint/QZCanvas.h"
 #include "platform/base/Clock.h"
 #include "platform/render/nodes/ParticleSystem.h"
 #include "platform/runtime/Touch.h"
@@ -28,6 +29,7 @@ public:
             const Point p = acrossHair(1000)[0];
             Touch* t = touches_.down(nextTouchId_++, p.x, p.y);
             run(0.2f);
+            heldAnimation_ = animation();
             touches_.move(t, p.x + 40, p.y);
             run(0.2f);
             touches_.up(t);
@@ -37,9 +39,11 @@ public:
         const float spacing = tool == Haircut::kToolComb || tool == Haircut::kToolTowel ? 25 : 6;
         stroke(acrossHair(spacing, 0.45f));
     }
+    std::string heldAnimation_;  // the pet's animation while the drier blew
     void cutAll(int blade) {
         selectTool(blade);
-        for (float y : {0.3f, 0.45f, 0.6f, 0.75f}) stroke(acrossHair(5, y));
+        for (float y : {0.3f, 0.45f, 0.6f, 0.75f})
+            stroke(acrossHair(5, y));
     }
 };
 
@@ -56,25 +60,37 @@ TEST_F(ToolUseTest, EachToolChangesTheTuftsSoundsAndMakesThePetReact) {
     const auto none = [](ToolUseTest&) {};
     const Use uses[] = {
         {1, none, [](auto& a, auto& b) { return a.rotation != b.rotation; }, "comb", false, "Smill"},
-        {2, [](ToolUseTest& t) { t.selectTool(30); t.use(30); },
+        {2,
+         [](ToolUseTest& t) {
+             t.selectTool(30);
+             t.use(30);
+         },
          [](auto& a, auto& b) { return b.bubbles < a.bubbles || a.rotation != b.rotation; }, "dryer", true,
          "Hair drier"},
-        {3, none, [](auto& a, auto& b) { return b.scaleX < a.scaleX || b.status != a.status; }, "forfex", false,
-         nullptr},
-        {4, none, [](auto& a, auto& b) { return b.scaleX < a.scaleX || b.status != a.status; }, "clipper", false,
-         nullptr},
-        {5, none, [](auto& a, auto& b) { return b.scaleX < a.scaleX || b.status != a.status; }, "razor", false,
-         "Surprise"},
+        {3, none, [](auto& a, auto& b) { return b.scaleX < a.scaleX || b.status != a.status; }, "forfex",
+         false, nullptr},
+        {4, none, [](auto& a, auto& b) { return b.scaleX < a.scaleX || b.status != a.status; }, "clipper",
+         false, nullptr},
+        {5, none, [](auto& a, auto& b) { return b.scaleX < a.scaleX || b.status != a.status; }, "razor",
+         false, "Surprise"},
         {6, [](ToolUseTest& t) { t.cutAll(4); },
-         [](auto& a, auto& b) { return b.status == 0 && (a.status != 0 || b.scaleX > a.scaleX); }, "hair_restorer",
-         false, "Smill"},
+         [](auto& a, auto& b) { return b.status == 0 && (a.status != 0 || b.scaleX > a.scaleX); },
+         "hair_restorer", false, "Smill"},
         {7, none, [](auto&, auto& b) { return b.curl == 1; }, "perm", false, "Very Happy"},
         {8, none, [](auto&, auto& b) { return b.curl == 2; }, "curlers", false, "Very Happy"},
-        {9, [](ToolUseTest& t) { t.selectTool(7); t.use(7); },
+        {9,
+         [](ToolUseTest& t) {
+             t.selectTool(7);
+             t.use(7);
+         },
          [](auto& a, auto& b) { return a.curl != 0 && b.curl == 0; }, "hair_straightener", false, "Smill"},
         {13, none, [](auto&, auto& b) { return b.colorNo == 4; }, "hair_dye", true, "Surprise"},
         {30, none, [](auto& a, auto& b) { return b.bubbles > a.bubbles; }, "shampoo", false, "Well"},
-        {32, [](ToolUseTest& t) { t.selectTool(30); t.use(30); },
+        {32,
+         [](ToolUseTest& t) {
+             t.selectTool(30);
+             t.use(30);
+         },
          [](auto& a, auto& b) { return b.bubbles < a.bubbles; }, "towel", false, "Well"},
     };
     for (const Use& u : uses) {
@@ -97,9 +113,10 @@ TEST_F(ToolUseTest, EachToolChangesTheTuftsSoundsAndMakesThePetReact) {
             EXPECT_GT(audio_.count("stopEffect"), 0u);  // lifting the finger stops it
         }
         if (!u.reaction) continue;
-        if (u.tool == Haircut::kToolDrier) {
-            EXPECT_GE(plays("dog_malaise") + plays("dog_idle") + 1, 1u);
-            continue;  // checked while held in the drag-out tests; idle again once lifted
+        if (u.tool == Haircut::kToolDrier) {  // held while it blows, idle again once lifted
+            EXPECT_EQ(heldAnimation_, u.reaction);
+            EXPECT_EQ(animation(), "Idle");
+            continue;
         }
         // A reaction comes on an even chance at most once per 5 s: try a few strokes.
         bool reacted = false;
@@ -138,12 +155,15 @@ TEST_F(ToolUseTest, TwoCombMovesLessThan20PointsApartActOnce) {
 
 TEST_F(ToolUseTest, TheScissorsLineKeepsTheLast15PointsAndGoesWhenTheFingerRests) {
     ASSERT_EQ(salon_->getSelectedTool(), Haircut::kToolScissors);
+    EXPECT_FALSE(salon_->getCutLineCanvas()->isVisible());
     stroke(acrossHair(4, 0.5f), false);
     EXPECT_TRUE(salon_->isCutLineShown());
+    EXPECT_TRUE(salon_->getCutLineCanvas()->isVisible());
     EXPECT_LE(salon_->getCutTrail().size(), 15u);
     EXPECT_GE(salon_->getCutTrail().size(), 2u);
     step(1.0f / 60);  // the finger rests for a frame: more than 20 ms
     EXPECT_FALSE(salon_->isCutLineShown());
+    EXPECT_FALSE(salon_->getCutLineCanvas()->isVisible());
     EXPECT_TRUE(salon_->getCutTrail().empty());
     touches_.up(held_);
     step(1.0f / 60);

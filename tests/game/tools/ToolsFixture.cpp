@@ -58,7 +58,9 @@ void ToolsFixture::openSalon(int pet) {
     run(0.5f);  // the scissors have lifted
 }
 
-QZLayerPList* ToolsFixture::page(int index) const { return salon_->getToolbarPage(index); }
+QZLayerPList* ToolsFixture::page(int index) const {
+    return salon_->getToolbarPage(index);
+}
 
 QZLayerPList* ToolsFixture::showPage(int index) {
     salon_->getToolbar()->showPage(static_cast<float>(index), true, false);
@@ -166,7 +168,8 @@ int ToolsFixture::changed(const std::vector<TuftState>& before, const std::vecto
 size_t ToolsFixture::plays(const std::string& key) const {
     size_t n = 0;
     for (const AudioCall& call : audio_.calls())
-        if (call.name == "playEffect" && !call.args.empty() && QZUtils::effectKeyOfFile(call.args[0].c_str()) == key)
+        if (call.name == "playEffect" && !call.args.empty() &&
+            QZUtils::effectKeyOfFile(call.args[0].c_str()) == key)
             ++n;
     return n;
 }
@@ -181,11 +184,14 @@ bool ToolsFixture::looped(const std::string& key) const {
 
 bool ToolsFixture::stopped(unsigned soundId) const {
     for (const AudioCall& call : audio_.calls())
-        if (call.name == "stopEffect" && !call.args.empty() && call.args[0] == std::to_string(soundId)) return true;
+        if (call.name == "stopEffect" && !call.args.empty() && call.args[0] == std::to_string(soundId))
+            return true;
     return false;
 }
 
-std::string ToolsFixture::animation() const { return salon_->getSkeleton()->getAnimationName(0); }
+std::string ToolsFixture::animation() const {
+    return salon_->getSkeleton()->getAnimationName(0);
+}
 
 Image* ToolsFixture::shotOfPet() {
     std::vector<std::pair<Node*, bool>> hidden;
@@ -197,7 +203,8 @@ Image* ToolsFixture::shotOfPet() {
     // Drawn at full size (particles live in world space, so the scene cannot be scaled
     // for the shot), then averaged down to a quarter.
     Image* full = rendertest::renderToImage(director()->getRunningScene(), 768, 1024, Color4F(0, 0, 0, 1));
-    for (auto& [node, visible] : hidden) node->setVisible(visible);
+    for (auto& [node, visible] : hidden)
+        node->setVisible(visible);
     if (!full) return nullptr;
     const int w = 192, h = 256;
     std::vector<uint8_t> small(static_cast<size_t>(w) * h * 4);
@@ -207,7 +214,8 @@ Image* ToolsFixture::shotOfPet() {
             for (int c = 0; c < 4; ++c) {
                 int sum = 0;
                 for (int dy = 0; dy < 4; ++dy)
-                    for (int dx = 0; dx < 4; ++dx) sum += src[((y * 4 + dy) * 768 + x * 4 + dx) * 4 + c];
+                    for (int dx = 0; dx < 4; ++dx)
+                        sum += src[((y * 4 + dy) * 768 + x * 4 + dx) * 4 + c];
                 small[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<uint8_t>(sum / 16);
             }
     Image* image = Image::create();
