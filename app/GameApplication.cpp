@@ -81,7 +81,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     // the rendering thread.
     QZLayerJsonPreload::getInstance();
     // The splash hands over to the title scene unless something else was installed first.
-    if (!Splash::getNextSceneFactory()) Splash::setNextSceneFactory(&Welcome::scene);
+    if (!Splash::getNextSceneFactory()) {
+        Splash::setNextSceneFactory(&Welcome::scene);
+        Splash::setNextScenePictures(&Welcome::openingPictures);
+    }
     // A pet chosen on the wheel opens a new salon for it.
     Welcome::setSalonSceneFactory([]() { return Haircut::scene(nullptr); });
     if (platform::Scene* splash = Splash::scene())

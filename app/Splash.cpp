@@ -1,5 +1,6 @@
 #include "app/Splash.h"
 
+#include "platform/render/TextureCache.h"
 #include "platform/scene/Scene.h"
 #include "toolkit/QZUtils.h"
 
@@ -11,6 +12,7 @@ platform::Scene* placeholderScene() {
 }
 
 Splash::SceneFactory s_nextScene = nullptr;
+Splash::PictureList s_nextPictures = nullptr;
 
 }  // namespace
 
@@ -38,12 +40,18 @@ bool Splash::init() {
 
 void Splash::onEnterTransitionDidFinish() {
     platform::Layer::onEnterTransitionDidFinish();
+    // The next scene is built in this frame; its pictures are the bulk of the work.
+    if (s_nextScene && s_nextPictures) platform::TextureCache::getInstance()->addImages(s_nextPictures());
     platform::Scene* next = s_nextScene ? s_nextScene() : placeholderScene();
     if (!next) {
         qzLog("Splash", "the next scene could not be built");
         return;
     }
     QZUtils::showScene(next, 0.5f);
+}
+
+void Splash::setNextScenePictures(PictureList pictures) {
+    s_nextPictures = pictures;
 }
 
 void Splash::setNextSceneFactory(SceneFactory factory) {

@@ -2,6 +2,9 @@
 // scene) with a 0.5 s fade as soon as its own entrance has finished.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/scene/Layer.h"
 
 namespace platform {
@@ -21,6 +24,10 @@ public:
     using SceneFactory = platform::Scene* (*)();
     static void setNextSceneFactory(SceneFactory factory);  // null = the placeholder
     static SceneFactory getNextSceneFactory();              // null while none is installed
+    // The pictures the next scene opens with, decoded side by side before it is built
+    // (null = none named: the scene decodes them itself, one after another).
+    using PictureList = std::vector<std::string> (*)();
+    static void setNextScenePictures(PictureList pictures);
 
 private:
     Splash() = default;

@@ -2,6 +2,7 @@
 
 #include "app/ScreenScale.h"
 #include "layout/QZSpritePList.h"
+#include "platform/data/FileUtils.h"
 #include "platform/runtime/Director.h"
 #include "platform/scene/Scene.h"
 #include "skeleton/QZSkeletonAnimation.h"
@@ -64,6 +65,38 @@ bool Welcome::init() {
     initButtonBar();
     initInfoDialog();
     return true;
+}
+
+namespace {
+const char* const kSceneryNames[] = {"house", "sun", "cloud", "skywheel"};
+const char* const kOpeningSprites[] = {"welcome/bottom.png", "welcome/play.png",     "welcome/playTop.png",
+                                       "welcome/info.png",   "welcome/award.png",    "welcome/music_on.png",
+                                       "welcome/music_off.png"};
+
+// The page pictures an atlas names: every line that ends in a picture name, next to the atlas.
+void addAtlasPages(const std::string& atlasPath, std::vector<std::string>& out) {
+    std::vector<uint8_t> bytes;
+    if (!platform::FileUtils::getInstance()->getFileData(atlasPath, bytes)) return;
+    const std::string folder = atlasPath.substr(0, atlasPath.find_last_of('/') + 1);
+    std::string text(bytes.begin(), bytes.end());
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.size() > 4 && line.compare(line.size() - 4, 4, ".png") == 0 && line.find(':') == std::string::npos)
+            out.push_back(folder + line);
+        start = end + 1;
+    }
+}
+}  // namespace
+
+std::vector<std::string> Welcome::openingPictures() {
+    std::vector<std::string> pictures(std::begin(kOpeningSprites), std::end(kOpeningSprites));
+    for (const char* name : kSceneryNames)
+        addAtlasPages(std::string("welcome/skeleton/") + name + ".atlas", pictures);
+    return pictures;
 }
 
 QZSkeletonAnimation* Welcome::addScenery(const char* name, float x, float y) {

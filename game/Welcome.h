@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/base/Geometry.h"
 #include "platform/scene/Layer.h"
@@ -41,6 +42,9 @@ public:
 
     static Welcome* create();         // autoreleased, or null
     static platform::Scene* scene();  // a scene holding a new welcome layer, or null
+    // The pictures the scene opens with (its sprites and its skeletons' atlas pages),
+    // for reading ahead while the splash stands.
+    static std::vector<std::string> openingPictures();
 
     // The seam to the salon: what a chosen pet opens. Until one is installed the
     // scene logs a line and stays, the wheel tappable again.

@@ -53,7 +53,9 @@ void QZUtils::addEffect(const char* key, const char* file) {
     }
     s_effectKeyVector.push_back(key);
     s_effectVector.push_back(file);
-    audio()->preloadEffect(file);
+    // Decoded off the rendering thread: start-up registers every effect before its
+    // first frame, and none plays before the title scene.
+    audio()->preloadEffectInBackground(file);
 }
 
 void QZUtils::addEffect(const char* file) {

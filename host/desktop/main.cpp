@@ -15,6 +15,7 @@
 #include "app/GameApplication.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/headless/Options.h"
+#include "host/headless/RunStats.h"
 #include "host/headless/ScreenshotSeries.h"
 #include "host/headless/Script.h"
 #include "platform/base/Clock.h"
@@ -33,6 +34,7 @@
 namespace {
 using namespace platform;
 using velmora_host::Options;
+using velmora_host::RunStats;
 using velmora_host::ScreenshotSeries;
 using velmora_host::Script;
 using velmora_host::ScriptCommand;
@@ -171,6 +173,7 @@ int runHeadless(const Options& options) {
     const float dt = static_cast<float>(kStepMicros / 1e6);
     int status = 0;
     ScreenshotSeries series(options.screenshots, options.screenshotEvery, options.frames);
+    RunStats stats;
     int seriesWritten = 0;
     if (series.enabled() && !series.prepare()) status = 1;
     for (long f = 0; f < options.frames && !director->isEnded(); ++f) {
@@ -182,6 +185,7 @@ int runHeadless(const Options& options) {
         if (director->isAnimating()) {
             director->stepFrame(dt);
             if (render) render->present();
+            if (options.stats) stats.frameDone();
         }
         for (const std::string& path : screenshots)
             if (!render || !render->saveScreenshot(path)) status = 1;
@@ -199,6 +203,7 @@ int runHeadless(const Options& options) {
     }
     logPrintf(LogPriority::Info, "velmora", "ran %llu frames",
               static_cast<unsigned long long>(director->getTotalFrames()));
+    if (options.stats) std::printf("%s\n", stats.report().c_str());
     if (!options.screenshot.empty()) {
         if (render && render->saveScreenshot(options.screenshot)) {
             logPrintf(LogPriority::Info, "velmora", "screenshot written to %s", options.screenshot.c_str());

@@ -44,6 +44,11 @@ struct Flag {
 };
 
 const Flag kFlags[] = {
+    {"--stats", false, "print per-frame CPU, draw calls, textures and start-up times at the end",
+     [](Options& o, const char*, std::string*) {
+         o.stats = true;
+         return true;
+     }},
     {"--headless", false, "run without a window: fixed 1/60 s steps on the manual clock",
      [](Options& o, const char*, std::string*) {
          o.headless = true;

@@ -20,6 +20,7 @@ struct Options {
     std::string scene;                // --scene NAME: "game" (the default) or the platform's "demo"
     std::string script;               // --script PATH: a scripted headless session
     std::string assets;               // --assets DIR: the resource pack (default: the build's)
+    bool stats = false;               // --stats: per-frame and start-up figures at the end
     std::vector<std::string> errors;  // one line a bad argument
 
     // Parses argv (argv[0] is the program). False when anything was wrong.

@@ -25,6 +25,10 @@ public:
 
     // ---- effects (paths are found through FileUtils' search paths)
     virtual bool preloadEffect(const std::string& path) = 0;
+    // The same without waiting for the decoding, for start-up: the sound is decoded
+    // off the rendering thread where the backend can (a play before that decodes it
+    // at once, as an unloaded sound does). False when the file is missing.
+    virtual bool preloadEffectInBackground(const std::string& path) { return preloadEffect(path); }
     virtual void unloadEffect(const std::string& path) = 0;
     virtual unsigned playEffect(const std::string& path,
                                 bool loop = false) = 0;  // kInvalidSoundId on failure

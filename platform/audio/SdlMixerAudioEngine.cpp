@@ -4,9 +4,12 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +40,50 @@ struct SdlMixerAudioEngine::Impl {
     Mix_Music* music = nullptr;
     std::string musicPath;  // full path of `music`
     int musicLoops = 1;
+
+    // Sounds decoded on a worker thread (start-up registration), by full path: those
+    // still wanted, in order; a play or an unload takes a sound out of `wanted`.
+    std::deque<std::string> toDecode;
+    std::set<std::string> wanted;
+    std::condition_variable decodeWake;
+    std::thread decoder;
+    bool stopDecoder = false;
+
+    // The worker: decodes outside the lock, keeps the result only if it is still
+    // wanted and nobody decoded it meanwhile.
+    void decodeLoop() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            decodeWake.wait(lock, [this] { return stopDecoder || !toDecode.empty(); });
+            if (stopDecoder) return;
+            const std::string full = toDecode.front();
+            toDecode.pop_front();
+            if (!wanted.count(full) || chunks.count(full)) continue;
+            lock.unlock();
+            Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
+            lock.lock();
+            const bool keep = wanted.erase(full) > 0 && !chunks.count(full) && !stopDecoder;
+            if (!keep) {
+                if (chunk) Mix_FreeChunk(chunk);
+                continue;
+            }
+            accept(full, full, chunk);
+        }
+    }
+
+    // Stops the worker; called without the lock held.
+    void joinDecoder(std::unique_lock<std::mutex>& lock) {
+        stopDecoder = true;
+        decodeWake.notify_all();
+        if (decoder.joinable()) {
+            lock.unlock();
+            decoder.join();
+            lock.lock();
+        }
+        stopDecoder = false;
+        toDecode.clear();
+        wanted.clear();
+    }
 
     // ---- device
 
@@ -134,13 +181,8 @@ struct SdlMixerAudioEngine::Impl {
         PLATFORM_LOG_ERROR("AudioEngine: %s", message.c_str());
     }
 
-    Mix_Chunk* chunkFor(const std::string& name) {
-        if (!ensureOpen()) return nullptr;
-        std::string full = locate(name);
-        if (full.empty()) return nullptr;
-        auto found = chunks.find(full);
-        if (found != chunks.end()) return found->second;
-        Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
+    // Keeps a decoded chunk (or reports why it is refused); null when refused.
+    Mix_Chunk* accept(const std::string& name, const std::string& full, Mix_Chunk* chunk) {
         if (!chunk) {
             reportOnce(full, "cannot decode " + name + ": " + Mix_GetError());
             return nullptr;
@@ -154,6 +196,16 @@ struct SdlMixerAudioEngine::Impl {
         reported.erase(full);
         chunks[full] = chunk;
         return chunk;
+    }
+
+    Mix_Chunk* chunkFor(const std::string& name) {
+        if (!ensureOpen()) return nullptr;
+        std::string full = locate(name);
+        if (full.empty()) return nullptr;
+        auto found = chunks.find(full);
+        if (found != chunks.end()) return found->second;
+        wanted.erase(full);  // decoded here and now; the worker lets it go
+        return accept(name, full, Mix_LoadWAV(full.c_str()));
     }
 
     // ---- ids
@@ -269,7 +321,8 @@ void SdlMixerAudioEngine::setFirstDriverForTests(const std::string& name) {
 }
 
 void SdlMixerAudioEngine::end() {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    impl_->joinDecoder(lock);
     impl_->close();
 }
 
@@ -280,10 +333,23 @@ bool SdlMixerAudioEngine::preloadEffect(const std::string& path) {
     return impl_->chunkFor(path) != nullptr;
 }
 
+bool SdlMixerAudioEngine::preloadEffectInBackground(const std::string& path) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (!impl_->ensureOpen()) return false;
+    const std::string full = impl_->locate(path);
+    if (full.empty()) return false;
+    if (impl_->chunks.count(full) || !impl_->wanted.insert(full).second) return true;
+    impl_->toDecode.push_back(full);
+    if (!impl_->decoder.joinable()) impl_->decoder = std::thread([impl = impl_.get()] { impl->decodeLoop(); });
+    impl_->decodeWake.notify_one();
+    return true;
+}
+
 void SdlMixerAudioEngine::unloadEffect(const std::string& path) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     if (!impl_->open) return;
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    impl_->wanted.erase(full);
     auto found = impl_->chunks.find(full);
     if (found == impl_->chunks.end()) return;
     // Channels still playing the chunk stop first: the mixer must not read freed samples.

@@ -19,6 +19,7 @@ public:
     SdlMixerAudioEngine& operator=(const SdlMixerAudioEngine&) = delete;
 
     bool preloadEffect(const std::string& path) override;
+    bool preloadEffectInBackground(const std::string& path) override;
     void unloadEffect(const std::string& path) override;
     unsigned playEffect(const std::string& path, bool loop = false) override;
     void stopEffect(unsigned soundId) override;

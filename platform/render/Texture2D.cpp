@@ -51,6 +51,19 @@ Texture2D::~Texture2D() {
     gl::deleteTexture(name_);
 }
 
+size_t Texture2D::liveCount() {
+    std::lock_guard<std::mutex> hold(liveTexturesLock());
+    return liveTextures().size();
+}
+
+size_t Texture2D::liveBytes() {
+    std::lock_guard<std::mutex> hold(liveTexturesLock());
+    size_t bytes = 0;
+    for (const Texture2D* texture : liveTextures())
+        bytes += static_cast<size_t>(texture->pixelsWide_) * static_cast<size_t>(texture->pixelsHigh_) * 4;
+    return bytes;
+}
+
 void Texture2D::forgetAllNames() {
     std::lock_guard<std::mutex> hold(liveTexturesLock());
     for (Texture2D* texture : liveTextures())

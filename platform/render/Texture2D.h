@@ -5,6 +5,7 @@
 // scene logic can run with no drawing at all.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -51,6 +52,9 @@ public:
     // without a GL call (its number may already belong to a texture of the new
     // context). Those that can be rebuilt are rebuilt by their owners afterwards.
     static void forgetAllNames();
+    // How many textures are alive and the bytes their pixels take in GL (4 a pixel).
+    static size_t liveCount();
+    static size_t liveBytes();
     // Deletes the GL name, makes a new one with linear filters and clamp-to-edge,
     // and uploads the image's pixels at the image's size. The recorded size stays.
     bool replaceWithImage(Image* image);

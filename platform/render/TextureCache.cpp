@@ -1,5 +1,9 @@
 #include "platform/render/TextureCache.h"
 
+#include <atomic>
+
+#include <algorithm>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -130,6 +134,51 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (!texture) return nullptr;  // the image or the upload said why
     textures_[key] = texture;      // the cache keeps the creation reference
     return texture;
+}
+
+size_t TextureCache::addImages(const std::vector<std::string>& paths) {
+    // Each key once, and only those not cached yet.
+    std::vector<std::string> keys;
+    for (const std::string& path : paths) {
+        if (path.empty()) continue;
+        std::string key = keyFor(path);
+        if (textures_.count(key) || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        keys.push_back(std::move(key));
+    }
+    // Decoding is file reading and inflating, no GL: it can run beside the others.
+    std::vector<Image*> images(keys.size(), nullptr);
+    std::atomic<size_t> next{0};
+    auto decode = [&] {
+        for (size_t i = next++; i < keys.size(); i = next++) {
+            Image* image = new Image();
+            if (image->initWithImageFile(keys[i]))
+                images[i] = image;
+            else
+                image->release();
+        }
+    };
+    std::vector<std::thread> helpers;
+    const size_t wanted = std::min<size_t>(keys.size(), std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+    try {
+        for (size_t w = 1; w < wanted; ++w) helpers.emplace_back(decode);
+    } catch (...) {
+        // Fewer threads to be had: the rest is decoded here.
+    }
+    decode();
+    for (std::thread& t : helpers) t.join();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (!images[i]) continue;  // the image said why
+        Texture2D* texture = new Texture2D();
+        if (texture->initWithImage(images[i]))
+            textures_[keys[i]] = texture;
+        else
+            texture->release();
+        images[i]->release();
+    }
+    size_t cached = 0;
+    for (const std::string& path : paths)
+        if (!path.empty() && textures_.count(keyFor(path))) ++cached;
+    return cached;
 }
 
 size_t TextureCache::reloadAllTextures() {

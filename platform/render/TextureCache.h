@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/Ref.h"
 #include "platform/base/Selectors.h"
@@ -27,6 +28,10 @@ public:
 
     // Null with a log line when the file is missing or not a picture.
     Texture2D* addImage(const std::string& path);
+    // Pictures a scene is about to open with: those not cached yet are decoded side by
+    // side on worker threads, then uploaded here, as addImage would one by one.
+    // Answers how many of them are in the cache afterwards.
+    size_t addImages(const std::vector<std::string>& paths);
     // The callback gets the texture (null when the load failed), on the rendering
     // thread, from processAsyncResults() — which the director's scheduler runs
     // every frame while loads are pending.

@@ -1,5 +1,7 @@
 #include "platform/runtime/Director.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <cassert>
 
@@ -199,6 +201,14 @@ void Director::purge(bool endView) {
     ended_ = true;
 }
 
+namespace {
+int64_t threadCpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+}  // namespace
+
 void Director::stepFrame(float dt) {
     if (endPending_) purge(true);
     if (ended_) return;
@@ -210,6 +220,7 @@ void Director::stepFrame(float dt) {
     inFrame_ = true;
     ++totalFrames_;
     deltaTime_ = dt;
+    const int64_t frameStart = threadCpuMicros();
 
     if (nextScene_) setNextScene();
     for (size_t i = 0; i < frameStartHooks_.size(); ++i)
@@ -219,12 +230,15 @@ void Director::stepFrame(float dt) {
         scheduler_->update(dt);
     }
     lastFrameDrawCalls_ = 0;
+    const int64_t drawStart = threadCpuMicros();
+    lastUpdateCpuMicros_ = drawStart - frameStart;
     if (renderer_ && !endPending_) {
         renderer_->beginFrame();
         if (runningScene_) runningScene_->visit(renderer_, AffineTransform::identity());
         renderer_->endFrame();
         lastFrameDrawCalls_ = renderer_->getDrawCallCount();
     }
+    lastDrawCpuMicros_ = threadCpuMicros() - drawStart;
     inFrame_ = false;
     if (endPending_) purge(true);
     AutoreleasePool::current().drain();

@@ -64,6 +64,10 @@ public:
     void mainLoop();
     uint64_t getTotalFrames() const { return totalFrames_; }
     unsigned getLastFrameDrawCalls() const { return lastFrameDrawCalls_; }  // 0 without a renderer
+    // Main-thread CPU time of the last frame's update (scene change, actions,
+    // scheduler) and of its drawing, in microseconds.
+    int64_t getLastUpdateCpuMicros() const { return lastUpdateCpuMicros_; }
+    int64_t getLastDrawCpuMicros() const { return lastDrawCpuMicros_; }
     float getDeltaTime() const { return deltaTime_; }
 
     // ---- shared managers, owned by the director
@@ -106,6 +110,8 @@ private:
     uint64_t totalFrames_ = 0;
     float deltaTime_ = 0;
     unsigned lastFrameDrawCalls_ = 0;
+    int64_t lastUpdateCpuMicros_ = 0;
+    int64_t lastDrawCpuMicros_ = 0;
     int64_t lastFrameMicros_ = -1;  // -1: the next mainLoop step is zero
 
     std::unique_ptr<Scheduler> scheduler_;

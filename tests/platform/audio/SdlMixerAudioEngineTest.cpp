@@ -121,6 +121,26 @@ TEST_F(SdlMixerAudioEngineTest, EachFormatDecodesPlaysAndStopsById) {
     }
 }
 
+TEST_F(SdlMixerAudioEngineTest, SoundsDecodedInTheBackgroundPlayAtOnceAndGoWithTheEngine) {
+    ScopedLogCapture log;
+    for (const char* file : {"tone.mp3", "sound/tone.wav", "tone.ogg", "sound/long.wav"})
+        EXPECT_TRUE(audio.preloadEffectInBackground(file)) << file;
+    EXPECT_FALSE(audio.preloadEffectInBackground("sound/missing.mp3"));
+    // Played right away, before the worker may have reached it: decoded here.
+    unsigned id = audio.playEffect("tone.ogg");
+    EXPECT_NE(id, AudioEngine::kInvalidSoundId);
+    audio.unloadEffect("sound/long.wav");  // perhaps still queued: it stays unloaded
+    for (const char* file : {"tone.mp3", "sound/tone.wav", "sound/long.wav"})
+        EXPECT_NE(audio.playEffect(file), AudioEngine::kInvalidSoundId) << file;
+    EXPECT_EQ(log->count(), 1u) << "only the missing file is reported";
+    // Queued again and ended at once: the worker stops and nothing is left running.
+    audio.unloadEffect("tone.mp3");
+    audio.preloadEffectInBackground("tone.mp3");
+    audio.end();
+    EXPECT_FALSE(audio.isOpen());
+    EXPECT_TRUE(audio.preloadEffectInBackground("tone.mp3")) << "a later start opens again";
+}
+
 TEST_F(SdlMixerAudioEngineTest, AFinishedEffectsIdBecomesHarmless) {
     unsigned once = audio.playEffect("sound/tone.wav");
     unsigned looped = audio.playEffect("tone.ogg", true);

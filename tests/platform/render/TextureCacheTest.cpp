@@ -74,6 +74,23 @@ TEST_F(TextureCacheTest, OneTexturePerFileAndMissingFilesAnswerNull) {
     EXPECT_EQ(cache()->getTextureCount(), 1u);
 }
 
+TEST_F(TextureCacheTest, PicturesDecodedSideBySideArriveAsAddImageWouldMakeThem) {
+    Texture2D* red = cache()->addImage(red_);  // already there: kept as it is
+    std::vector<std::string> paths{red_, blue_, blue_, "/nonexistent/velmora/none.png", ""};
+    for (int i = 0; i < 12; ++i)
+        paths.push_back(writePicture("velmora-cache-many-" + std::to_string(i) + ".png", 3 + i, 2, Color4B(0, 255, 0, 255)));
+    ScopedLogCapture log;
+    EXPECT_EQ(cache()->addImages(paths), paths.size() - 2) << "all but the missing and the empty name";
+    EXPECT_EQ(log->count(), 1u) << "the missing picture says so, once";
+    EXPECT_EQ(cache()->textureForKey(red_), red);
+    Texture2D* blue = cache()->textureForKey(blue_);
+    ASSERT_NE(blue, nullptr);
+    EXPECT_EQ(blue->getPixelsWide(), 3);
+    EXPECT_EQ(cache()->addImage(blue_), blue) << "a later addImage finds it";
+    EXPECT_EQ(cache()->getTextureCount(), 14u);
+    EXPECT_EQ(cache()->textureForKey(paths.back())->getPixelsWide(), 14);
+}
+
 TEST_F(TextureCacheTest, AddedImagesKeepTheFirstTextureUnderAKey) {
     Image* first = Image::create();
     first->initWithColor(2, 2, Color4B(1, 2, 3, 255));
