@@ -56,7 +56,8 @@ void mailContestPhoto(const std::string& picturePath) {
 void openCameraOverlay(int tag, const std::string& overlayPath, const char* extra, platform::Ref* target,
                        SEL_QZHostCallback answer) {
     ZRExitGate::request(ZRExit::CameraOverlay, [=] {
-        QZUtils::showARCamera(tag, overlayPath.c_str(), true, false, false, true, target, answer, false, extra);
+        QZUtils::showARCamera(tag, overlayPath.c_str(), true, false, false, true, target, answer, false,
+                              extra);
     });
 }
 

@@ -117,7 +117,8 @@ void Welcome::onInfoDialogClick(platform::Node* button, void*) {
             break;
         case kDialogLikeUsTag:
             QZUtils::playEffect("button");
-            ZRExitGate::request(ZRExit::SocialPage, [] { QZUtils::openURL(WelcomeSettings::kSocialPageAddress); });
+            ZRExitGate::request(ZRExit::SocialPage,
+                                [] { QZUtils::openURL(WelcomeSettings::kSocialPageAddress); });
             break;
         case kDialogContactUsTag: {
             QZUtils::playEffect("button");

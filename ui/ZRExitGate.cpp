@@ -17,14 +17,22 @@ using Policy = ZRExitGate::Policy;
 
 // The list: every kind with what it needs.
 constexpr Entry kEntries[] = {
-    {ZRExit::AwardPage, Policy::Gated},       {ZRExit::SocialPage, Policy::Gated},
-    {ZRExit::FeedbackMail, Policy::Gated},    {ZRExit::RatingPrompt, Policy::Gated},
-    {ZRExit::MoreGamesDialog, Policy::Gated}, {ZRExit::ShareMail, Policy::Gated},
-    {ZRExit::SocialUpload, Policy::Gated},    {ZRExit::ContestDialog, Policy::Gated},
-    {ZRExit::ContestMail, Policy::Gated},     {ZRExit::StoreLink, Policy::Gated},
-    {ZRExit::MoreGamesButton, Policy::HostShown}, {ZRExit::RatingCheck, Policy::HostShown},
-    {ZRExit::AlbumSave, Policy::Open},        {ZRExit::MusicSwitch, Policy::Open},
-    {ZRExit::StartOver, Policy::Open},        {ZRExit::CameraOverlay, Policy::Open},
+    {ZRExit::AwardPage, Policy::Gated},
+    {ZRExit::SocialPage, Policy::Gated},
+    {ZRExit::FeedbackMail, Policy::Gated},
+    {ZRExit::RatingPrompt, Policy::Gated},
+    {ZRExit::MoreGamesDialog, Policy::Gated},
+    {ZRExit::ShareMail, Policy::Gated},
+    {ZRExit::SocialUpload, Policy::Gated},
+    {ZRExit::ContestDialog, Policy::Gated},
+    {ZRExit::ContestMail, Policy::Gated},
+    {ZRExit::StoreLink, Policy::Gated},
+    {ZRExit::MoreGamesButton, Policy::HostShown},
+    {ZRExit::RatingCheck, Policy::HostShown},
+    {ZRExit::AlbumSave, Policy::Open},
+    {ZRExit::MusicSwitch, Policy::Open},
+    {ZRExit::StartOver, Policy::Open},
+    {ZRExit::CameraOverlay, Policy::Open},
 };
 
 // A request covered by a gate passed for another, once.
@@ -81,7 +89,6 @@ bool ZRExitGate::request(ZRExit kind, std::function<void()> run) {
         run();
     };
     // A gate already open keeps the screen: this tap asks for nothing.
-    ZRForParent::showWithHandler(scene, kZOrder, passed, static_cast<int>(kind), nullptr,
-                      kTouchPriority);
+    ZRForParent::showWithHandler(scene, kZOrder, passed, static_cast<int>(kind), nullptr, kTouchPriority);
     return false;
 }

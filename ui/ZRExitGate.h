@@ -40,8 +40,8 @@ public:
         HostShown,  // asked for at once; the host shows it and must guard it itself
     };
     static constexpr const char* kSettingKey = "parentalGate";
-    static constexpr int kZOrder = 1 << 30;  // above everything a scene holds
-    static constexpr int kTouchPriority = 0;  // the gate's own, below every scene's
+    static constexpr int kZOrder = 1 << 30;   // above everything a scene holds
+    static constexpr int kTouchPriority = 0;  // the gate's default (-200000): first to every touch
 
     // What the kind needs, whatever the setting.
     static Policy policyOf(ZRExit kind);

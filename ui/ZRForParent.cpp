@@ -25,7 +25,8 @@ bool ZRForParent::show(Node* parent, int z, SEL_ForParentPassed selector, int ta
     return open(parent ? new ZRForParent() : nullptr, parent, z, selector, tag, text, touchPriority);
 }
 
-bool ZRForParent::showWithHandler(Node* parent, int z, PassedHandler passed, int tag, const char* text, int touchPriority) {
+bool ZRForParent::showWithHandler(Node* parent, int z, PassedHandler passed, int tag, const char* text,
+                                  int touchPriority) {
     ZRForParent* gate = parent ? new ZRForParent() : nullptr;
     if (gate) gate->passedHandler_ = std::move(passed);
     return open(gate, parent, z, nullptr, tag, text, touchPriority);

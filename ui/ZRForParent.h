@@ -40,8 +40,8 @@ public:
                      int touchPriority);
     // The same with a plain function as the success callback (tag, text).
     using PassedHandler = std::function<void(int tag, const char* text)>;
-    static bool showWithHandler(platform::Node* parent, int z, PassedHandler passed, int tag, const char* text,
-                     int touchPriority);
+    static bool showWithHandler(platform::Node* parent, int z, PassedHandler passed, int tag,
+                                const char* text, int touchPriority);
     // The gate currently open, or null.
     static ZRForParent* current();
 

@@ -37,14 +37,15 @@ TEST(DesktopHostOffers, NoAdsNoOffersNoIdentifiersAndAnalyticsStayInAFile) {
         const char* argument;
     } asked[] = {
         {19, "-1,-1,74,74,1,ACCOUNT,market://search?q=pub:Maker"},  // the host's own more-games button
-        {21, ",1,ACCOUNT"},                                          // more-games data
-        {22, ",Rate us,market://details?id=x,0"},                    // the host's own rating check
-        {41, "adunit"},                                              // ads prepared
-        {42, ""},                                                    // a full-screen ad
-        {12, "1,0,0,320,50,adunit,0,0"},                             // a banner
-        {31, "1"},                                                   // an interstitial
+        {21, ",1,ACCOUNT"},                                         // more-games data
+        {22, ",Rate us,market://details?id=x,0"},                   // the host's own rating check
+        {41, "adunit"},                                             // ads prepared
+        {42, ""},                                                   // a full-screen ad
+        {12, "1,0,0,320,50,adunit,0,0"},                            // a banner
+        {31, "1"},                                                  // an interstitial
     };
-    for (const auto& a : asked) host.actionVoid(a.action, a.argument);
+    for (const auto& a : asked)
+        host.actionVoid(a.action, a.argument);
     EXPECT_TRUE(filesUnder(folder).empty()) << "an offer or ad wrote something";
     for (const std::string& line : host.journal())
         EXPECT_EQ(line.rfind("action ", 0), 0u) << "only noted, nothing opened: " << line;

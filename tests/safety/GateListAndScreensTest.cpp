@@ -21,14 +21,22 @@ TEST_F(GateListTest, EveryWayOutIsGatedAndWhatStaysInsideIsNot) {
         ZRExit kind;
         P policy;
     } cases[] = {
-        {ZRExit::AwardPage, P::Gated},         {ZRExit::SocialPage, P::Gated},
-        {ZRExit::FeedbackMail, P::Gated},      {ZRExit::RatingPrompt, P::Gated},
-        {ZRExit::MoreGamesDialog, P::Gated},   {ZRExit::ShareMail, P::Gated},
-        {ZRExit::SocialUpload, P::Gated},      {ZRExit::ContestDialog, P::Gated},
-        {ZRExit::ContestMail, P::Gated},       {ZRExit::StoreLink, P::Gated},
-        {ZRExit::MoreGamesButton, P::HostShown}, {ZRExit::RatingCheck, P::HostShown},
-        {ZRExit::AlbumSave, P::Open},          {ZRExit::MusicSwitch, P::Open},
-        {ZRExit::StartOver, P::Open},          {ZRExit::CameraOverlay, P::Open},
+        {ZRExit::AwardPage, P::Gated},
+        {ZRExit::SocialPage, P::Gated},
+        {ZRExit::FeedbackMail, P::Gated},
+        {ZRExit::RatingPrompt, P::Gated},
+        {ZRExit::MoreGamesDialog, P::Gated},
+        {ZRExit::ShareMail, P::Gated},
+        {ZRExit::SocialUpload, P::Gated},
+        {ZRExit::ContestDialog, P::Gated},
+        {ZRExit::ContestMail, P::Gated},
+        {ZRExit::StoreLink, P::Gated},
+        {ZRExit::MoreGamesButton, P::HostShown},
+        {ZRExit::RatingCheck, P::HostShown},
+        {ZRExit::AlbumSave, P::Open},
+        {ZRExit::MusicSwitch, P::Open},
+        {ZRExit::StartOver, P::Open},
+        {ZRExit::CameraOverlay, P::Open},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
@@ -42,7 +50,8 @@ TEST_F(GateListTest, EveryWayOutIsGatedAndWhatStaysInsideIsNot) {
         EXPECT_EQ(runs, c.policy != P::Gated ? 1 : 0) << "closing the gate ran nothing";
     }
     ZRExitGate::setOn(false);
-    for (const auto& c : cases) EXPECT_FALSE(ZRExitGate::needsGate(c.kind));
+    for (const auto& c : cases)
+        EXPECT_FALSE(ZRExitGate::needsGate(c.kind));
 }
 
 TEST_F(GateListTest, ASecondWayOutWhileTheGateIsOpenIsDroppedNotQueued) {
@@ -111,9 +120,11 @@ TEST_P(GateScreenTest, TheCardFitsTheVisibleAreaAboveEverythingAndStillCounts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GateScreenTest,
-                         ::testing::Values(Screen{"Tablet768x1024", 768, 1024}, Screen{"Phone1080x1920", 1080, 1920},
+                         ::testing::Values(Screen{"Tablet768x1024", 768, 1024},
+                                           Screen{"Phone1080x1920", 1080, 1920},
                                            Screen{"TallPhone1080x2400", 1080, 2400},
-                                           Screen{"Wide1920x1080", 1920, 1080}, Screen{"Wide2400x1080", 2400, 1080}),
+                                           Screen{"Wide1920x1080", 1920, 1080},
+                                           Screen{"Wide2400x1080", 2400, 1080}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

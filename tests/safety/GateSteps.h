@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/HostChannel.h"
 #include "layout/QZSpritePList.h"
+#include "platform/host/HostChannel.h"
 #include "toolkit/QZSprite.h"
 #include "toolkit/QZSpriteAni.h"
 #include "ui/ZRExitGate.h"
@@ -22,10 +22,14 @@ enum class Outcome { Pass, OneTapTooMany, PauseTooLong, CloseButton };
 
 inline const char* nameOf(Outcome outcome) {
     switch (outcome) {
-        case Outcome::Pass: return "Pass";
-        case Outcome::OneTapTooMany: return "OneTapTooMany";
-        case Outcome::PauseTooLong: return "PauseTooLong";
-        default: return "CloseButton";
+        case Outcome::Pass:
+            return "Pass";
+        case Outcome::OneTapTooMany:
+            return "OneTapTooMany";
+        case Outcome::PauseTooLong:
+            return "PauseTooLong";
+        default:
+            return "CloseButton";
     }
 }
 

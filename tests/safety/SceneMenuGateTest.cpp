@@ -101,15 +101,15 @@ TEST_P(SceneMenuWayOutTest, OneTapOpensTheGateAndOnlyThePassLetsTheRequestOut) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenes, SceneMenuWayOutTest,
-    ::testing::Combine(::testing::Values(Where::Salon, Where::Show), ::testing::ValuesIn(kWaysOut),
-                       ::testing::Values(Outcome::Pass, Outcome::OneTapTooMany, Outcome::PauseTooLong,
-                                         Outcome::CloseButton)),
-    [](const auto& info) {
-        return std::string(showtest::nameOf(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name + "_" +
-               nameOf(std::get<2>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneMenuWayOutTest,
+                         ::testing::Combine(::testing::Values(Where::Salon, Where::Show),
+                                            ::testing::ValuesIn(kWaysOut),
+                                            ::testing::Values(Outcome::Pass, Outcome::OneTapTooMany,
+                                                              Outcome::PauseTooLong, Outcome::CloseButton)),
+                         [](const auto& info) {
+                             return std::string(showtest::nameOf(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param).name + "_" + nameOf(std::get<2>(info.param));
+                         });
 
 class SceneMenuSceneTest : public SceneMenuGateTest, public ::testing::WithParamInterface<Where> {};
 
@@ -143,7 +143,8 @@ TEST_P(SceneMenuSceneTest, TheContestMailFollowsItsPassedGateWithoutASecond) {
     answer(115, 27, "2");  // Go
     EXPECT_EQ(ZRForParent::current(), nullptr) << "the grown-up already let the contest through";
     ASSERT_EQ(host_.callsOf(2).size(), 1u);
-    EXPECT_EQ(host_.callsOf(2)[0].argument.rfind(std::string(ServiceSettings::kContestMailAddress) + "|", 0), 0u);
+    EXPECT_EQ(host_.callsOf(2)[0].argument.rfind(std::string(ServiceSettings::kContestMailAddress) + "|", 0),
+              0u);
 
     // A second "Go" with no contest question asked since is a way out again.
     host_.clear();

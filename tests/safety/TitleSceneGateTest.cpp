@@ -57,7 +57,8 @@ protected:
     }
     void expectSentOnce(const WayOut& way) {
         auto calls = heard();
-        ASSERT_EQ(calls.size(), way.action == 2 ? 2u : 1u) << "exactly that request (a mail asks the version first)";
+        ASSERT_EQ(calls.size(), way.action == 2 ? 2u : 1u)
+            << "exactly that request (a mail asks the version first)";
         const auto& sent = calls.back();
         EXPECT_EQ(sent.action, way.action);
         EXPECT_NE(sent.argument.find(way.argumentPart), std::string::npos) << sent.argument;
@@ -88,14 +89,14 @@ TEST_P(TitleSceneWayOutTest, OneTapOpensTheGateAndOnlyThePassLetsTheRequestOut) 
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TitleScene, TitleSceneWayOutTest,
-    ::testing::Combine(::testing::ValuesIn(kWaysOut), ::testing::Values(Outcome::Pass, Outcome::OneTapTooMany,
-                                                                         Outcome::PauseTooLong,
-                                                                         Outcome::CloseButton)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + "_" + nameOf(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(TitleScene, TitleSceneWayOutTest,
+                         ::testing::Combine(::testing::ValuesIn(kWaysOut),
+                                            ::testing::Values(Outcome::Pass, Outcome::OneTapTooMany,
+                                                              Outcome::PauseTooLong, Outcome::CloseButton)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    nameOf(std::get<1>(info.param));
+                         });
 
 TEST_F(TitleSceneGateTest, WithTheSettingOffEveryWayOutGoesStraightOut) {
     ZRExitGate::setOn(false);
