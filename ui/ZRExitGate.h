@@ -41,7 +41,7 @@ public:
     };
     static constexpr const char* kSettingKey = "parentalGate";
     static constexpr int kZOrder = 1 << 30;   // above everything a scene holds
-    static constexpr int kTouchPriority = 0;  // the gate's default (-200000): first to every touch
+    static constexpr int kTouchPriority = 0;  // the gate's default (-200000), ahead of every scene's controls
 
     // What the kind needs, whatever the setting.
     static Policy policyOf(ZRExit kind);
