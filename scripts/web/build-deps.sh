@@ -54,7 +54,7 @@ if [ ! -e "$prefix/lib/libz.a" ]; then
   src=$(fetch zlib)
   # What zlib's configure would write: unistd.h and stdarg.h are there, so every user
   # of the header sees the same 64-bit z_off_t.
-  [ -e "$src/zconf.h" ] || sed -e 's/^#ifdef HAVE_UNISTD_H.*/#if 1/' -e 's/^#ifdef HAVE_STDARG_H.*/#if 1/' \
+  sed -e 's/^#ifdef HAVE_UNISTD_H.*/#if 1/' -e 's/^#ifdef HAVE_STDARG_H.*/#if 1/' \
     "$src/zconf.h.in" >"$src/zconf.h"
   cc_lib libz -I"$src" -- "$src"/*.c
   cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"

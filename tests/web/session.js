@@ -1,0 +1,154 @@
+// Plays session.script in the web build in headless Chromium, with real touch events,
+// and compares each screenshot with the desktop build's frame of the same script.
+// Also measures the page: load to the first frame of the title (wall clock, as a
+// visitor sees it) and the time of a salon frame. Fails on any error the page logs.
+// usage: node session.js WEB_DIR REFERENCE_DIR OUT_DIR   (needs puppeteer-core on NODE_PATH)
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const [webDir, referenceDir, outDir] = process.argv.slice(2);
+const chromium = process.env.VELMORA_CHROMIUM || '/usr/bin/chromium';
+const scriptFile = path.join(__dirname, 'session.script');
+// The two builds draw with different rasterisers (llvmpipe and Chromium's software GL):
+// a pixel counts as different past this much on a channel, and a frame may have a few.
+const kChannelTolerance = 24;
+const kDifferentShare = 0.01;
+const kCssWidth = 384, kCssHeight = 512, kPixelRatio = 2;  // a 768 x 1024 frame, as headless
+const kDesignHeight = 1024;
+
+function readScript(file) {
+  const byFrame = new Map();
+  for (const raw of fs.readFileSync(file, 'utf8').split('\n')) {
+    const line = raw.replace(/#.*/, '').trim();
+    if (!line) continue;
+    const [frame, kind, ...args] = line.split(/\s+/);
+    if (!byFrame.has(Number(frame))) byFrame.set(Number(frame), []);
+    byFrame.get(Number(frame)).push({ kind, args });
+  }
+  return byFrame;
+}
+
+async function main() {
+  fs.mkdirSync(outDir, { recursive: true });
+  process.argv[2] = webDir;  // serve.js reads its folder and port from the arguments
+  process.argv[3] = '0';
+  const server = require(path.join(__dirname, '../../scripts/web/serve.js'));
+  await new Promise((resolve) => server.listening ? resolve() : server.once('listening', resolve));
+  const base = `http://127.0.0.1:${server.address().port}/velmora.html`;
+
+  const args = ['--disable-gpu', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args });
+  const problems = [];
+  const figures = {};
+  try {
+    const page = await browser.newPage();
+    page.on('console', (m) => { if (m.type() === 'error') problems.push('console error: ' + m.text()); });
+    page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+    page.on('requestfailed', (r) => problems.push('request failed: ' + r.url()));
+    page.on('response', (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
+    await page.setViewport({ width: kCssWidth, height: kCssHeight, deviceScaleFactor: kPixelRatio,
+                             hasTouch: true, isMobile: true });
+
+    // As a visitor: the page's own frames on the wall clock.
+    const started = Date.now();
+    await page.goto(base, { waitUntil: 'load' });
+    await page.waitForFunction('window.Module && Module.velmoraFirstFrame !== undefined', { timeout: 120000 });
+    figures.firstFrameMs = Math.round(await page.evaluate('Module.velmoraFirstFrame'));
+    figures.firstFrameWallMs = Date.now() - started;
+
+    // The session: fixed steps, driven from here.
+    await page.goto(base + '?steps=manual', { waitUntil: 'load' });
+    await page.waitForFunction('window.Module && Module.calledRun && Module._velmora_web_step', { timeout: 120000 });
+    const cdp = await page.target().createCDPSession();
+    const script = readScript(scriptFile);
+    const last = Math.max(...script.keys());
+    let frame = 0;
+    const step = (n) => page.evaluate((count) => Module._velmora_web_step(count), n);
+    const touch = (type, id, x, y) => cdp.send('Input.dispatchTouchEvent', {
+      type, touchPoints: type === 'touchEnd' ? [] : [{ x: x / kPixelRatio, y: (kDesignHeight - y) / kPixelRatio, id }],
+    });
+    for (const f of [...script.keys()].sort((a, b) => a - b)) {
+      if (f > frame) await step(f - frame);
+      frame = f;
+      const shots = [];
+      for (const c of script.get(f)) {
+        const [id, x, y] = c.args.map(Number);
+        if (c.kind === 'down') await touch('touchStart', id, x, y);
+        else if (c.kind === 'move') await touch('touchMove', id, x, y);
+        else if (c.kind === 'up') await touch('touchEnd', id, x, y);
+        else if (c.kind === 'screenshot') shots.push(c.args[0]);
+        else throw new Error(`session.script: the web session cannot play '${c.kind}'`);
+      }
+      await step(1);
+      frame = f + 1;
+      for (const name of shots) await compare(page, name, problems, figures);
+      if (f >= last) break;
+    }
+    // The salon at rest after the cut: the time the page spends on one frame.
+    // Each frame is read back (one pixel), so the figure holds the drawing too, not only its commands.
+    figures.salonFrameMs = Number((await page.evaluate(() => {
+      const gl = document.getElementById('canvas').getContext('webgl');
+      const pixel = new Uint8Array(4);
+      const begin = performance.now();
+      for (let i = 0; i < 120; ++i) {
+        Module._velmora_web_step(1);
+        gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+      }
+      return (performance.now() - begin) / 120;
+    })).toFixed(2));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 1) + '\n');
+  console.log('figures: ' + JSON.stringify(figures));
+  for (const p of problems) console.log('FAIL ' + p);
+  return problems.length === 0 ? 0 : 1;
+}
+
+// The canvas's pixels against the desktop build's PNG of the same frame, in the page.
+async function compare(page, name, problems, figures) {
+  const reference = fs.readFileSync(path.join(referenceDir, name)).toString('base64');
+  const result = await page.evaluate(async (referencePng, tolerance) => {
+    const canvas = document.getElementById('canvas');
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + referencePng;
+    await image.decode();
+    const w = canvas.width, h = canvas.height;
+    const read = (source) => {
+      const c = document.createElement('canvas');
+      c.width = w; c.height = h;
+      const g = c.getContext('2d', { willReadFrequently: true });
+      g.drawImage(source, 0, 0);
+      return g.getImageData(0, 0, w, h).data;
+    };
+    if (image.width !== w || image.height !== h)
+      return { error: `frame ${w}x${h}, reference ${image.width}x${image.height}` };
+    const ours = read(canvas), theirs = read(image);
+    let different = 0, worst = 0;
+    for (let i = 0; i < ours.length; i += 4) {
+      let d = 0;
+      for (let k = 0; k < 3; ++k) d = Math.max(d, Math.abs(ours[i + k] - theirs[i + k]));
+      worst = Math.max(worst, d);
+      if (d > tolerance) ++different;
+    }
+    return { share: different / (w * h), worst, png: canvas.toDataURL('image/png').split(',')[1] };
+  }, reference, kChannelTolerance);
+  if (result.error) {
+    problems.push(`${name}: ${result.error}`);
+    return;
+  }
+  fs.writeFileSync(path.join(outDir, name), Buffer.from(result.png, 'base64'));
+  figures[name] = { differentShare: Number(result.share.toFixed(5)), worstChannel: result.worst };
+  if (result.share > kDifferentShare)
+    problems.push(`${name}: ${(100 * result.share).toFixed(2)}% of the pixels differ from the desktop's ` +
+                  `(more than ${kChannelTolerance} on a channel); see ${path.join(outDir, name)}`);
+}
+
+main().then((status) => process.exit(status), (error) => {
+  console.log('FAIL ' + (error && error.stack || error));
+  process.exit(1);
+});
