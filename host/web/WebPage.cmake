@@ -22,7 +22,7 @@ target_link_options(velmora PRIVATE
   # at once: workers made up front, since a thread asked for later starts only once
   # the page's thread is free again.
   -sPTHREAD_POOL_SIZE=12
-  -sEXPORTED_FUNCTIONS=_main,_velmora_web_step -sEXPORTED_RUNTIME_METHODS=ccall
+  -sEXPORTED_FUNCTIONS=_main,_velmora_web_step -sEXPORTED_RUNTIME_METHODS=ccall,FS
   -lidbfs.js
   "SHELL:--pre-js ${web_dir}/storage.js" "SHELL:--shell-file ${web_dir}/shell.html" -sMINIFY_HTML=0
   "SHELL:--preload-file ${VELMORA_WEB_PACK}@/assets"

@@ -99,6 +99,8 @@ async function main() {
       }
       return (performance.now() - begin) / 120;
     })).toFixed(2));
+    await checkSound(page, problems, figures);
+    await checkStorage(browser, page, base, problems);
   } finally {
     await browser.close();
     server.close();
@@ -107,6 +109,55 @@ async function main() {
   console.log('figures: ' + JSON.stringify(figures));
   for (const p of problems) console.log('FAIL ' + p);
   return problems.length === 0 ? 0 : 1;
+}
+
+// The session's sounds reached WebAudio: decoded by the browser, and played.
+async function checkSound(page, problems, figures) {
+  const sound = await page.evaluate(async () => {
+    const a = Module.velmoraAudio;
+    if (!a) return { error: 'no AudioContext' };
+    const buffers = Object.values(a.buffers);
+    // What the browser's decoder costs: the longest track of the pack, decoded again.
+    const bytes = FS.readFile('/assets/sound/background1.mp3');
+    const begin = performance.now();
+    const track = await a.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length));
+    return { decoded: buffers.filter((b) => b instanceof AudioBuffer).length, pending: buffers.length -
+             buffers.filter((b) => b instanceof AudioBuffer).length, music: !!a.voices[0],
+             trackSeconds: track.duration, decodeMs: performance.now() - begin };
+  });
+  if (sound.error) return problems.push('sound: ' + sound.error);
+  if (sound.decoded === 0 || !sound.music) problems.push('sound: nothing was decoded or no music played');
+  figures.soundsDecoded = sound.decoded;
+  figures.mp3DecodeMs = { seconds: Number(sound.trackSeconds.toFixed(2)), ms: Number(sound.decodeMs.toFixed(1)) };
+}
+
+// Settings the game flushed are in the browser's storage even when the tab is closed
+// at once: the stored bytes are the ones the game wrote.
+async function checkStorage(browser, page, base, problems) {
+  const file = '/velmora-data/UserDefault.plist';
+  await page.waitForFunction(() => Module.velmoraPersisted > 0, { timeout: 30000 });
+  const [written, pushes] = await page.evaluate((f) => {
+    const before = Module.velmoraPersisted;
+    Module.velmoraPersist();  // as the tab's closing does; a push of what is there already
+    return [Array.from(FS.readFile(f)), before];
+  }, file);
+  await page.waitForFunction((n) => Module.velmoraPersisted > n, { timeout: 30000 }, pushes);
+  await page.close();
+  const next = await browser.newPage();
+  await next.goto(base + '?steps=manual', { waitUntil: 'load' });
+  const stored = await next.evaluate((f) => new Promise((resolve) => {
+    const open = indexedDB.open('/velmora-data');
+    open.onerror = () => resolve(null);
+    open.onsuccess = () => {
+      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(f);
+      get.onsuccess = () => resolve(get.result && get.result.contents ? Array.from(get.result.contents) : null);
+      get.onerror = () => resolve(null);
+    };
+  }), file);
+  if (!stored) problems.push('storage: no settings in the browser after the tab was closed');
+  else if (stored.length !== written.length || stored.some((b, i) => b !== written[i]))
+    problems.push('storage: the stored settings differ from what the game wrote');
+  await next.close();
 }
 
 // The canvas's pixels against the desktop build's PNG of the same frame, in the page.
