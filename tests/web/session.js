@@ -99,6 +99,11 @@ async function main() {
       }
       return (performance.now() - begin) / 120;
     })).toFixed(2));
+    // Turned to landscape: the frame follows the canvas, at the device pixel ratio.
+    await page.setViewport({ width: 512, height: 384, deviceScaleFactor: kPixelRatio, hasTouch: true, isMobile: true });
+    await step(1);
+    const turned = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    if (turned[0] !== 1024 || turned[1] !== 768) problems.push(`resize: the frame is ${turned.join('x')}, not 1024x768`);
     await checkSound(page, problems, figures);
     await checkStorage(browser, page, base, problems);
   } finally {
