@@ -57,6 +57,14 @@ async function main() {
     await page.goto(base, { waitUntil: 'load' });
     await page.waitForFunction('window.Module && Module.velmoraFirstFrame !== undefined', { timeout: 120000 });
     figures.firstFrameMs = Math.round(await page.evaluate('Module.velmoraFirstFrame'));
+    // The title fades in from black: the first frame it shows in (checked at every frame the
+    // page presents; the context is the game's own, asked for only once the game has made it).
+    figures.titleShownMs = Math.round(await page.waitForFunction(() => {
+      const gl = Module.canvas.getContext('webgl');
+      const pixel = new Uint8Array(4);
+      gl.readPixels(gl.drawingBufferWidth >> 1, gl.drawingBufferHeight >> 2, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+      return pixel[0] + pixel[1] + pixel[2] > 0 ? performance.now() : false;
+    }, { polling: 'raf', timeout: 60000 }).then((h) => h.jsonValue()));
     figures.firstFrameWallMs = Date.now() - started;
 
     // The session: fixed steps, driven from here.
