@@ -75,6 +75,9 @@ EM_JS(void, velmora_audio_unload, (const char* key), {
 EM_JS(void, velmora_audio_play, (int id, const char* key, int loop), {
     var a = Module.velmoraAudio;
     if (!a) return;
+    // Before the first touch the page may make no sound: an effect asked for then is
+    // dropped rather than played late, with the others, at that touch. Music waits for it.
+    if (id !== 0 && a.ctx.state !== 'running') return;
     var old = a.voices[id];
     if (old) a.halt(old);
     var v = { key: UTF8ToString(key), loop: loop !== 0, offset: 0, paused: false, done: false, source: null };
