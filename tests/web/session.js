@@ -170,6 +170,15 @@ async function checkStorage(browser, page, base, problems) {
   if (!stored) problems.push('storage: no settings in the browser after the tab was closed');
   else if (stored.length !== written.length || stored.some((b, i) => b !== written[i]))
     problems.push('storage: the stored settings differ from what the game wrote');
+
+  // Escape on the title is the back key, which the title hands to the host (action 16).
+  const log = [];
+  next.on('console', (m) => log.push(m.text()));
+  await next.waitForFunction('window.Module && Module.calledRun && Module._velmora_web_step', { timeout: 120000 });
+  await next.evaluate(() => Module._velmora_web_step(120));
+  await next.keyboard.press('Escape');
+  await next.evaluate(() => Module._velmora_web_step(5));
+  if (!log.some((line) => /action 16\b/.test(line))) problems.push('keys: Escape on the title did not reach the host');
   await next.close();
 }
 
