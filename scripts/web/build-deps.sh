@@ -20,8 +20,11 @@ fetch() {  # fetch SOURCE-PACKAGE: unpacks it (with Debian's patches) into $work
     local apt=(-o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
                -o Dir::State::Lists="$work/lists" -o Debug::NoDropPrivs=true)
     [ -e "$work/lists/.updated" ] || { apt-get "${apt[@]}" update -q >/dev/null; touch "$work/lists/.updated"; }
-    (cd "$work" && apt-get "${apt[@]}" source -q --download-only "$pkg" >/dev/null 2>&1 &&
-       dpkg-source -x "$(ls "$pkg"_*.dsc | head -1)" >/dev/null)
+    # apt checks the files against the archive's signed index; dpkg-source's own look at
+    # the .dsc's inline signature has no keyring here and only warns.
+    (cd "$work" && apt-get "${apt[@]}" source -q --download-only "$pkg" >"$work/$pkg.fetch.log" 2>&1 &&
+       dpkg-source -x "$(ls "$pkg"_*.dsc | head -1)" >>"$work/$pkg.fetch.log" 2>&1) ||
+      { echo "web deps: cannot fetch the source of $pkg" >&2; tail -5 "$work/$pkg.fetch.log" >&2; exit 1; }
   fi
   ls -d "$work/$pkg"-*/ | head -1
 }
@@ -61,17 +64,20 @@ if [ ! -e "$prefix/lib/libz.a" ]; then
 fi
 if [ ! -e "$prefix/lib/libpng16.a" ]; then
   echo "web deps: libpng"
-  cmake_lib "$(fetch libpng1.6)" png -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+  src=$(fetch libpng1.6)
+  cmake_lib "$src" png -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
     -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 fi
 if [ ! -e "$prefix/lib/libjpeg.a" ]; then
   echo "web deps: libjpeg-turbo"
-  cmake_lib "$(fetch libjpeg-turbo)" jpeg -DENABLE_SHARED=OFF -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
+  src=$(fetch libjpeg-turbo)
+  cmake_lib "$src" jpeg -DENABLE_SHARED=OFF -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
     -DCMAKE_SYSTEM_PROCESSOR=wasm32 -DSIZE_T=4 -DHAVE_SIZE_T=TRUE  # its size probe misreads wasm32
 fi
 if [ ! -e "$prefix/lib/libfreetype.a" ]; then
   echo "web deps: FreeType"
-  cmake_lib "$(fetch freetype)" freetype -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
+  src=$(fetch freetype)
+  cmake_lib "$src" freetype -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON \
     -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 fi
