@@ -15,8 +15,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Leak checks are off only where the leak is not ours to name: the SDL window test
 # (the GL driver SDL loads keeps a few hundred bytes and is unloaded before the
 # report, so no suppression can name it) and the tests that run a JVM (which also
-# uses SEGV internally).
-no_leak_check='^(platform_render_sdl_tests|platform_jni_.*)$'
+# uses SEGV internally, and stops LeakSanitizer's exit scan with it): the JNI
+# bridge's and the Android-shaped driver that loads the game into a desktop java.
+no_leak_check='^(platform_render_sdl_tests|platform_jni_.*|android_shaped_driver)$'
 VELMORA_BUILD_DIR="$root/build-asan" "$root/scripts/build.sh" -DVELMORA_SANITIZE=address,undefined \
   -DVELMORA_BENCH=OFF -DVELMORA_ASSETS=ON
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -E "$no_leak_check" "$@")
