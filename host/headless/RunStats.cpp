@@ -70,7 +70,9 @@ void RunStats::frameDone() {
     if (firstRealSceneMicros_ < 0 && running && running != firstScene_ &&
         !dynamic_cast<const platform::TransitionScene*>(running)) {
         firstRealSceneMicros_ = now;
-        realSceneName_ = running->getChildrenCount() ? typeid(*running->getChildren()[0]).name() : "scene";
+        // The child is named first: typeid of an expression would evaluate it a second time.
+        const platform::Node* content = running->getChildrenCount() ? running->getChildren()[0] : nullptr;
+        realSceneName_ = content ? typeid(*content).name() : "scene";
     }
 }
 
