@@ -106,7 +106,7 @@ bool parseQuestion(const std::string& line, int* action, int* tag) {
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-std::string joined(const std::vector<std::string>& all, const std::set<std::string>& reached, bool wanted) {
+std::string joined(const std::vector<std::string>& all, const std::map<std::string, long>& reached, bool wanted) {
     std::string out;
     for (const std::string& name : all)
         if ((reached.count(name) > 0) == wanted) out += (out.empty() ? "" : " ") + name;
@@ -344,13 +344,13 @@ void Monkey::answerQuestions() {
     for (; journalSeen_ < journal.size(); ++journalSeen_) {
         const std::string& line = journal[journalSeen_];
         int action = 0, tag = 0;
-        if (startsWith(line, "mail ")) photo_.insert("mail");
-        if (startsWith(line, "album saved")) photo_.insert("album");
-        if (startsWith(line, "social upload")) photo_.insert("upload");
-        if (startsWith(line, "camera overlay")) photo_.insert("camera overlay");
+        if (startsWith(line, "mail ")) reach(photo_, "mail");
+        if (startsWith(line, "album saved")) reach(photo_, "album");
+        if (startsWith(line, "social upload")) reach(photo_, "upload");
+        if (startsWith(line, "camera overlay")) reach(photo_, "camera overlay");
         if (!parseQuestion(line, &action, &tag)) continue;
-        if (action == 27) photo_.insert("contest");
-        if (action == 3 && tag == 107) photo_.insert("start over");
+        if (action == 27) reach(photo_, "contest");
+        if (action == 3 && tag == 107) reach(photo_, "start over");
         std::string value;
         if (action == 3)
             value = random_.chance(0.5f) ? "Y" : "N";
@@ -410,15 +410,15 @@ void Monkey::failure(const std::string& what) {
 void Monkey::noteReached(long frame) {
     const char* sceneName = nullptr;
     Haircut* salon = runningSalon(Director::getInstance()->getRunningScene(), &sceneName);
-    if (sceneName) scenes_.insert(sceneName);
+    if (sceneName) reach(scenes_, sceneName);
     if (!salon) return;
-    if (const char* tool = toolName(salon->getSelectedTool())) tools_.insert(tool);
+    if (const char* tool = toolName(salon->getSelectedTool())) reach(tools_, tool);
     if (platform::ParticleSystem* shower = salon->getShowerParticles())
-        if (shower->isActive()) tools_.insert("shower");
-    if (salon->getTopperZOrder() > 10000) tools_.insert("accessory");
-    if (!salon->getFacePasters().empty()) tools_.insert("sticker");
+        if (shower->isActive()) reach(tools_, "shower");
+    if (salon->getTopperZOrder() > 10000) reach(tools_, "accessory");
+    if (!salon->getFacePasters().empty()) reach(tools_, "sticker");
     if (ZRSnapshotLayer* snapshot = salon->getSnapshotLayer())
-        if (snapshot->isVisible()) photo_.insert("photo");
+        if (snapshot->isVisible()) reach(photo_, "photo");
     (void)frame;
 }
 
@@ -432,7 +432,7 @@ void Monkey::noteFrame(long frame) {
     if (scene)
         for (Node* child : scene->getChildren())
             if (auto* snapshot = dynamic_cast<ZRSnapshotLayer*>(child))
-                if (snapshot->isVisible()) photo_.insert("photo");
+                if (snapshot->isVisible()) reach(photo_, "photo");
     if (gestures_.empty() && awayFrames_ == 0 && director->getTouchDispatcher()->activeTouchCount() != 0)
         failure("fingers lifted but " + std::to_string(director->getTouchDispatcher()->activeTouchCount()) +
                 " still held by the dispatcher");
@@ -450,11 +450,14 @@ std::string Monkey::report() const {
            ")\n";
     out += "photo steps reached: " + joined(allPhotoSteps(), photo_, true) + " (missed: " +
            joined(allPhotoSteps(), photo_, false) + ")\n";
-    return out;
+    out += "first reached at event:";
+    for (const auto* reached : {&scenes_, &tools_, &photo_})
+        for (const auto& [name, event] : *reached) out += " " + name + "=" + std::to_string(event);
+    return out + "\n";
 }
 
 bool Monkey::reachedAll() const {
-    auto all = [](const std::vector<std::string>& names, const std::set<std::string>& got) {
+    auto all = [](const std::vector<std::string>& names, const std::map<std::string, long>& got) {
         for (const std::string& n : names)
             if (!got.count(n)) return false;
         return true;

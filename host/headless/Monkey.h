@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,7 +65,7 @@ public:
     long events() const { return events_; }
     const std::vector<std::string>& failures() const { return failures_; }
     // Lines "scenes reached: …", "tools reached: …", "photo steps reached: …", each
-    // with what was missed.
+    // with what was missed, and one of the events at which each was first reached.
     std::string report() const;
     bool reachedAll() const;  // every scene, tool and photo step
 
@@ -109,6 +109,7 @@ private:
     int takeFinger();
     void failure(const std::string& what);
     void noteReached(long frame);
+    void reach(std::map<std::string, long>& reached, const std::string& name) { reached.emplace(name, events_); }
 
     MonkeyRandom random_;
     desktop::DesktopHost& host_;
@@ -123,9 +124,10 @@ private:
     long frame_ = 0;
     long events_ = 0;
     long awayFrames_ = 0;  // > 0 while the app is in the background
-    std::set<std::string> scenes_;
-    std::set<std::string> tools_;
-    std::set<std::string> photo_;
+    // What was reached, with the event count when it first was.
+    std::map<std::string, long> scenes_;
+    std::map<std::string, long> tools_;
+    std::map<std::string, long> photo_;
     std::vector<std::string> failures_;
 };
 
