@@ -341,16 +341,21 @@ void Monkey::playHostEvent() {
 // little later, most of the time; some are never answered, as a dismissed dialog.
 void Monkey::answerQuestions() {
     const std::vector<std::string>& journal = host_.journal();
+    const char* sceneName = nullptr;
+    const bool inSalonOrShow = runningSalon(Director::getInstance()->getRunningScene(), &sceneName) != nullptr;
     for (; journalSeen_ < journal.size(); ++journalSeen_) {
         const std::string& line = journal[journalSeen_];
         int action = 0, tag = 0;
-        if (startsWith(line, "mail ")) reach(photo_, "mail");
-        if (startsWith(line, "album saved")) reach(photo_, "album");
-        if (startsWith(line, "social upload")) reach(photo_, "upload");
-        if (startsWith(line, "camera overlay")) reach(photo_, "camera overlay");
+        // The title scene mails and opens pages too: only the salon's and the show's count.
+        if (inSalonOrShow) {
+            if (startsWith(line, "mail ")) reach(photo_, "mail");
+            if (startsWith(line, "album saved")) reach(photo_, "album");
+            if (startsWith(line, "social upload")) reach(photo_, "upload");
+            if (startsWith(line, "camera overlay")) reach(photo_, "camera overlay");
+        }
         if (!parseQuestion(line, &action, &tag)) continue;
-        if (action == 27) reach(photo_, "contest");
-        if (action == 3 && tag == 107) reach(photo_, "start over");
+        if (inSalonOrShow && action == 27) reach(photo_, "contest");
+        if (inSalonOrShow && action == 3 && tag == 107) reach(photo_, "start over");
         std::string value;
         if (action == 3)
             value = random_.chance(0.5f) ? "Y" : "N";
