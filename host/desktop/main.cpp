@@ -187,6 +187,7 @@ int runHeadless(const Options& options) {
     const long lastFrame = monkey && !options.framesGiven ? std::numeric_limits<long>::max() : options.frames;
     const auto began = std::chrono::steady_clock::now();
     long f = 0;
+    long progress = 0;
     for (; f < lastFrame && !director->isEnded(); ++f) {
         if (monkey && monkey->events() >= options.monkey) break;
         std::vector<std::string> screenshots = play(script, f, host, view);
@@ -199,7 +200,14 @@ int runHeadless(const Options& options) {
             director->stepFrame(dt);
             if (render) render->present();
         }
-        if (monkey) monkey->noteFrame(f + 1);
+        if (monkey) {
+            monkey->noteFrame(f + 1);
+            // A long run says how far it is now and then.
+            if (monkey->events() / 100000 != progress) {
+                progress = monkey->events() / 100000;
+                std::fprintf(stderr, "monkey: %ld events, %ld frames\n", monkey->events(), f + 1);
+            }
+        }
         for (const std::string& path : screenshots)
             if (!render || !render->saveScreenshot(path)) status = 1;
         if (series.wants(f + 1)) {
