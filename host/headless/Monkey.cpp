@@ -20,6 +20,7 @@
 #include "platform/scene/Scene.h"
 #include "skeleton/QZSkeletonAnimation.h"
 #include "toolkit/QZBase.h"
+#include "toolkit/QZSprite.h"
 #include "ui/ZRSnapshotLayer.h"
 
 namespace velmora_host {
@@ -168,9 +169,18 @@ void Monkey::collectTargets() {
         if (box.size.width < 1 || box.size.height < 1) continue;
         const bool wide = box.size.width * box.size.height > kWideShare * screenArea;
         targets_.push_back({box, wide});
-        if (!wide && dynamic_cast<QZSkeletonAnimation*>(node)) {
-            petBox_ = box;
-            hasPet_ = true;
+    }
+    // The pet on the stage, and its face (where stickers stay), from the salon's own nodes.
+    const char* sceneName = nullptr;
+    hasFace_ = false;
+    if (Haircut* salon = runningSalon(director->getRunningScene(), &sceneName)) {
+        if (QZSkeletonAnimation* skeleton = salon->getSkeleton(); skeleton && skeleton->isRunning()) {
+            petBox_ = intersection(worldBox(skeleton), screen);
+            hasPet_ = petBox_.size.width >= 1 && petBox_.size.height >= 1;
+        }
+        if (Node* face = salon->getFacePasterMask(); face && face->isRunning()) {
+            faceBox_ = intersection(worldBox(face), screen);
+            hasFace_ = faceBox_.size.width >= 1 && faceBox_.size.height >= 1;
         }
     }
 }
@@ -191,7 +201,8 @@ Point Monkey::somewhere() {
 }
 
 Point Monkey::onPetOrSomewhere() {
-    if (hasPet_ && random_.chance(0.6f)) return inside(petBox_);
+    if (hasFace_ && random_.chance(0.25f)) return inside(faceBox_);
+    if (hasPet_ && random_.chance(0.5f)) return inside(petBox_);
     return somewhere();
 }
 
@@ -420,7 +431,9 @@ void Monkey::noteReached(long frame) {
     if (const char* tool = toolName(salon->getSelectedTool())) reach(tools_, tool);
     if (platform::ParticleSystem* shower = salon->getShowerParticles())
         if (shower->isActive()) reach(tools_, "shower");
-    if (salon->getTopperZOrder() > 10000) reach(tools_, "accessory");
+    // Placing an accessory raises the salon's topper order past what the pose started with.
+    if (firstTopperZOrder_ < 0) firstTopperZOrder_ = salon->getTopperZOrder();
+    if (salon->getTopperZOrder() > firstTopperZOrder_) reach(tools_, "accessory");
     if (!salon->getFacePasters().empty()) reach(tools_, "sticker");
     if (ZRSnapshotLayer* snapshot = salon->getSnapshotLayer())
         if (snapshot->isVisible()) reach(photo_, "photo");

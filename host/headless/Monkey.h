@@ -117,6 +117,9 @@ private:
     std::vector<Target> targets_;
     platform::Rect petBox_;
     bool hasPet_ = false;
+    platform::Rect faceBox_;
+    bool hasFace_ = false;
+    int firstTopperZOrder_ = -1;
     std::vector<Gesture> gestures_;
     std::vector<bool> fingerTaken_;
     std::vector<DueAnswer> dueAnswers_;
