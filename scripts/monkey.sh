@@ -17,8 +17,9 @@ if [[ ! -x "$program" ]]; then
 fi
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-monkey.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-# A small frame keeps the software rasteriser quick; the game lays out in design points all the same.
+# A small frame keeps the software rasteriser quick (a later --size wins); the game lays out and
+# plays in design points all the same, so a seed plays the same run at any size.
 HOME="$scratch" XDG_DATA_HOME="$scratch/data" XDG_PICTURES_DIR="$scratch/pictures" TMPDIR="$scratch" \
   MESA_GLES_VERSION_OVERRIDE=2.0 EGL_PLATFORM=surfaceless LP_NUM_THREADS=${LP_NUM_THREADS:-4} \
   SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
-  "$program" --monkey "$events" --seed "$seed" --size 192x256 "$@"
+  "$program" --monkey "$events" --seed "$seed" --size 96x128 "$@"
