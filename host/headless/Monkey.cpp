@@ -173,10 +173,17 @@ void Monkey::collectTargets() {
     // The pet on the stage, and its face (where stickers stay), from the salon's own nodes.
     const char* sceneName = nullptr;
     hasFace_ = false;
+    hasBar_ = false;
     if (Haircut* salon = runningSalon(director->getRunningScene(), &sceneName)) {
         if (QZSkeletonAnimation* skeleton = salon->getSkeleton(); skeleton && skeleton->isRunning()) {
             petBox_ = intersection(worldBox(skeleton), screen);
             hasPet_ = petBox_.size.width >= 1 && petBox_.size.height >= 1;
+        }
+        if (Node* bar = salon->getToolbarLayer(); bar && shownOnStage(bar)) {
+            // The strip's window: the bottom of the screen, as tall as the bar's pictures.
+            barBox_ = intersection(worldBox(bar), screen);
+            barBox_.size.height = std::min(barBox_.size.height, 140 * bar->getScaleY());
+            hasBar_ = barBox_.size.width >= 1 && barBox_.size.height >= 1;
         }
         if (Node* face = salon->getFacePasterMask(); face && face->isRunning()) {
             faceBox_ = intersection(worldBox(face), screen);
@@ -224,7 +231,7 @@ bool Monkey::startGesture() {
     const int finger = takeFinger();
     if (finger < 0) return false;
     g.fingers.push_back(finger);
-    const Point from = somewhere();
+    Point from = somewhere();
     const float roll = random_.unit();
     auto line = [&](int f, Point a, Point b, int moves, bool cancelAtEnd) {
         g.steps.push_back({Step::Down, f, a, 1});
@@ -249,7 +256,9 @@ bool Monkey::startGesture() {
     } else if (roll < 0.80f) {  // a drag: out of the bar onto the pet, or across the pet
         line(finger, from, onPetOrSomewhere(), 6 + random_.below(40), random_.chance(0.05f));
     } else if (roll < 0.88f) {  // a swipe sideways (tool bar pages)
-        const float dx = (random_.chance(0.5f) ? -1.f : 1.f) * (150 + random_.unit() * 450);
+        // Mostly on to the next page: a child leafs through the bar more than back.
+        const float dx = (random_.chance(0.7f) ? -1.f : 1.f) * (150 + random_.unit() * 450);
+        if (hasBar_ && random_.chance(0.7f)) from = inside(barBox_);
         line(finger, from, Point(from.x + dx, from.y + (random_.unit() - 0.5f) * 30), 4 + random_.below(8), false);
     } else {  // two fingers: pinch or spread with a twist, mostly on the pet
         const int second = takeFinger();

@@ -119,6 +119,8 @@ private:
     bool hasPet_ = false;
     platform::Rect faceBox_;
     bool hasFace_ = false;
+    platform::Rect barBox_;  // the tool bar's strip
+    bool hasBar_ = false;
     int firstTopperZOrder_ = -1;
     std::vector<Gesture> gestures_;
     std::vector<bool> fingerTaken_;
