@@ -4,6 +4,8 @@
 #include "game/SceneMenu.h"
 #include "game/SceneMenuRequests.h"
 #include "layout/QZLayerPList.h"
+#include "platform/base/Log.h"
+#include "platform/data/FileUtils.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/nodes/Sprite.h"
 #include "platform/runtime/Director.h"
@@ -18,6 +20,13 @@ namespace {
 // The host's picture scaled to the visible width from the visible origin; null
 // (with a log line) when the path names no picture we can load.
 platform::Sprite* hostPicture(const char* path) {
+    // The camera closed without a photo answers "" or a file that is not there: the
+    // host's word, not a resource of ours gone missing, so it is told as a warning.
+    if (!*path || !platform::FileUtils::getInstance()->isFileExist(path)) {
+        platform::logPrintf(platform::LogPriority::Warn, "QZUtils", "SceneMenu::screenShot: no picture at '%s'",
+                            path);
+        return nullptr;
+    }
     platform::Sprite* picture = platform::Sprite::create(path);
     if (!picture || picture->getContentSize().width <= 0) {
         qzLog("SceneMenu::screenShot", "the host's picture cannot be loaded");

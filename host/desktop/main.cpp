@@ -5,7 +5,9 @@
 // where a script can touch, press keys and answer for the host at given frames.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,6 +16,8 @@
 #include "app/AppEntry.h"
 #include "app/GameApplication.h"
 #include "host/desktop/DesktopHost.h"
+#include "host/headless/HostTouch.h"
+#include "host/headless/Monkey.h"
 #include "host/headless/Options.h"
 #include "host/headless/RunStats.h"
 #include "host/headless/ScreenshotSeries.h"
@@ -99,24 +103,12 @@ void stop() {
 
 // A script's touch in design points, as the window pixels a host would report.
 void touch(const ScriptCommand& c, GLView* view) {
-    const Rect& viewport = view->getViewPortRect();
-    float px = c.x * view->getScaleX() + viewport.origin.x;
-    float py = view->getFrameSize().height - (c.y * view->getScaleY() + viewport.origin.y);
-    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
-    switch (c.kind) {
-        case ScriptCommand::Kind::Down:
-            touches->handleTouchesBegin(1, &c.id, &px, &py);
-            break;
-        case ScriptCommand::Kind::Move:
-            touches->handleTouchesMove(1, &c.id, &px, &py);
-            break;
-        case ScriptCommand::Kind::Up:
-            touches->handleTouchesEnd(1, &c.id, &px, &py);
-            break;
-        default:
-            touches->handleTouchesCancel(1, &c.id, &px, &py);
-            break;
-    }
+    using velmora_host::TouchKind;
+    const TouchKind kind = c.kind == ScriptCommand::Kind::Down ? TouchKind::Down
+                           : c.kind == ScriptCommand::Kind::Move ? TouchKind::Move
+                           : c.kind == ScriptCommand::Kind::Up   ? TouchKind::Up
+                                                                 : TouchKind::Cancel;
+    velmora_host::sendHostTouch(kind, c.id, c.x, c.y, view);
 }
 
 // Runs the script's commands of one frame; answers the screenshots to take after it.
@@ -157,6 +149,19 @@ std::vector<std::string> play(const Script& script, long frame, desktop::Desktop
     return screenshots;
 }
 
+// The monkey's figures and findings; 1 when it found anything wrong.
+int reportMonkey(const velmora_host::Monkey& monkey, long frames, std::chrono::steady_clock::time_point began) {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::printf("monkey: %ld events in %ld frames, %.1f s, %.0f events per second\n", monkey.events(), frames,
+                seconds, seconds > 0 ? monkey.events() / seconds : 0.0);
+    std::fputs(monkey.report().c_str(), stdout);
+    for (const std::string& failure : monkey.failures())
+        std::printf("monkey: check failed at %s\n", failure.c_str());
+    std::fflush(stdout);
+    return monkey.failures().empty() ? 0 : 1;
+}
+
 int runHeadless(const Options& options) {
     Script script;
     if (!options.script.empty() && !script.load(options.script)) {
@@ -164,6 +169,9 @@ int runHeadless(const Options& options) {
             std::fprintf(stderr, "velmora: %s: %s\n", options.script.c_str(), e.c_str());
         return 2;
     }
+    // A monkey's log counts its error lines: any one of them fails the run.
+    velmora_host::MonkeyLogSink monkeyLog;
+    if (options.monkey > 0) setLogSink(&monkeyLog);
     Clock::useManual(0);
     desktop::DesktopHost host(true);
     ScopedHostChannel channel(&host);
@@ -180,8 +188,17 @@ int runHeadless(const Options& options) {
     RunStats stats;
     int seriesWritten = 0;
     if (series.enabled() && !series.prepare()) status = 1;
-    for (long f = 0; f < options.frames && !director->isEnded(); ++f) {
+    std::unique_ptr<velmora_host::Monkey> monkey;
+    if (options.monkey > 0) monkey = std::make_unique<velmora_host::Monkey>(options.seed, host, view);
+    // A monkey plays until its events are spent (--frames, if given, is a cap).
+    const long lastFrame = monkey && !options.framesGiven ? std::numeric_limits<long>::max() : options.frames;
+    const auto began = std::chrono::steady_clock::now();
+    long f = 0;
+    long progress = 0;
+    for (; f < lastFrame && !director->isEnded(); ++f) {
+        if (monkey && monkey->events() >= options.monkey) break;
         std::vector<std::string> screenshots = play(script, f, host, view);
+        if (monkey) monkey->playFrame();
         host.deliverAnswers();
         Clock::advanceMicros(kStepMicros);
         // Away in the background the game runs no frames, as on a phone; time goes on
@@ -190,6 +207,14 @@ int runHeadless(const Options& options) {
             director->stepFrame(dt);
             if (render) render->present();
             if (options.stats) stats.frameDone();
+        }
+        if (monkey) {
+            monkey->noteFrame(f + 1);
+            // A long run says how far it is now and then.
+            if (monkey->events() / 100000 != progress) {
+                progress = monkey->events() / 100000;
+                std::fprintf(stderr, "monkey: %ld events, %ld frames\n", monkey->events(), f + 1);
+            }
         }
         for (const std::string& path : screenshots)
             if (!render || !render->saveScreenshot(path)) status = 1;
@@ -200,6 +225,7 @@ int runHeadless(const Options& options) {
                 status = 1;
         }
     }
+    if (monkey) status = std::max(status, reportMonkey(*monkey, f, began));
     if (series.enabled()) {
         logPrintf(seriesWritten > 0 ? LogPriority::Info : LogPriority::Error, "velmora",
                   "%d screenshots written to %s", seriesWritten, series.folder().c_str());
@@ -219,6 +245,11 @@ int runHeadless(const Options& options) {
     }
     stop();
     render.reset();
+    if (options.monkey > 0) {
+        setLogSink(nullptr);
+        std::printf("monkey: %ld error lines, %ld warnings\n", monkeyLog.errors(), monkeyLog.warnings());
+        if (monkeyLog.errors() > 0) status = 1;
+    }
     return status;
 }
 

@@ -56,7 +56,7 @@ const Flag kFlags[] = {
      }},
     {"--frames", true, "N: number of frames of a headless run (default 60)",
      [](Options& o, const char* value, std::string* message) {
-         if (parseFrames(value, &o.frames)) return true;
+         if (parseFrames(value, &o.frames)) return o.framesGiven = true;
          *message = std::string("--frames wants a whole number from 0 to ") + std::to_string(kMaxFrames) +
                     ", not '" + value + "'";
          return false;
@@ -107,6 +107,29 @@ const Flag kFlags[] = {
              return true;
          }
          *message = "--script wants a file name";
+         return false;
+     }},
+    {"--monkey", true, "EVENTS: play that many seeded random events (touches, keys, absences, answers); "
+                       "implies --headless, --frames is then a cap",
+     [](Options& o, const char* value, std::string* message) {
+         if (parseFrames(value, &o.monkey) && o.monkey >= 1) {
+             o.headless = true;
+             return true;
+         }
+         *message = std::string("--monkey wants a number of events from 1 to ") + std::to_string(kMaxFrames) +
+                    ", not '" + value + "'";
+         return false;
+     }},
+    {"--seed", true, "S: the monkey's seed, a whole number (default 1)",
+     [](Options& o, const char* value, std::string* message) {
+         errno = 0;
+         char* end = nullptr;
+         unsigned long long seed = value[0] == '-' ? 0 : std::strtoull(value, &end, 10);
+         if (value[0] != '-' && *value && errno == 0 && end && *end == '\0') {
+             o.seed = seed;
+             return true;
+         }
+         *message = std::string("--seed wants a whole number from 0, not '") + value + "'";
          return false;
      }},
     {"--assets", true, "DIR: the resource pack (default: the pack built next to the program)",

@@ -3,6 +3,7 @@
 // with one line each and make parse() answer false.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace velmora_host {
 struct Options {
     bool headless = false;
     long frames = 60;            // --frames N: how many fixed steps a headless run takes
+    bool framesGiven = false;    // --frames was on the command line
     bool help = false;           // --help
     std::string screenshot;      // --screenshot PATH: the last frame as PNG
     std::string screenshots;     // --screenshots DIR: a series named by frame (see ScreenshotSeries.h)
@@ -19,6 +21,8 @@ struct Options {
     int height = 1024;
     std::string scene;                // --scene NAME: "game" (the default) or the platform's "demo"
     std::string script;               // --script PATH: a scripted headless session
+    long monkey = 0;                  // --monkey EVENTS: a run of random events instead of a script
+    uint64_t seed = 1;                // --seed S: the monkey's seed
     std::string assets;               // --assets DIR: the resource pack (default: the build's)
     bool stats = false;               // --stats: per-frame and start-up figures at the end
     std::vector<std::string> errors;  // one line a bad argument

@@ -236,6 +236,13 @@ void TouchDispatcher::applyPending() {
     }
 }
 
+std::vector<TouchDelegate*> TouchDispatcher::getTargetedDelegates() const {
+    std::vector<TouchDelegate*> out;
+    for (const auto& h : targeted_)
+        if (!h->removed) out.push_back(h->delegate);
+    return out;
+}
+
 bool TouchDispatcher::isRegistered(const TouchDelegate* delegate) const {
     bool registered = false;
     for (const auto* list : {&targeted_, &standard_})

@@ -59,6 +59,9 @@ public:
     void setPriority(int priority, TouchDelegate* delegate);  // in both lists
     bool isRegistered(const TouchDelegate* delegate) const;   // in either list, changes pending included
     int getPriority(const TouchDelegate* delegate) const;     // 0 when not registered
+    // The targeted handlers now in service, in the order a touch meets them (tools
+    // that look at the live scene, such as the headless monkey).
+    std::vector<TouchDelegate*> getTargetedDelegates() const;
 
     // While off (during a scene transition), touches are dropped.
     void setDispatchEvents(bool dispatch) { dispatchEvents_ = dispatch; }

@@ -204,12 +204,20 @@ TEST_P(SharingTest, TheCameraOverlayHandsTheHostThePetAloneAndShowsTheHostsPhoto
     // The host's photo comes back: shown at once, without the flash.
     answer(0, 30, "0");  // an answer for another tag
     EXPECT_FALSE(c.snapshot->isVisible());
+    log_.sink().clear();
     answer(112, 30, "");  // the camera closed without a photo
     EXPECT_FALSE(c.snapshot->isVisible());
     EXPECT_TRUE(c.menu->isVisible());
-    answer(112, 30, temporary_ + "nothing-here.jpg");  // a photo that cannot be read
+    answer(112, 30, temporary_ + "nothing-here.jpg");  // a photo that is not there
     EXPECT_FALSE(c.snapshot->isVisible());
     EXPECT_TRUE(c.menu->isVisible());
+    // The host's word, not a resource of ours gone missing: warned, never an error line.
+    size_t warned = 0;
+    for (const platform::LogLine& line : log_.sink().lines()) {
+        EXPECT_NE(line.priority, platform::LogPriority::Error) << line.text;
+        warned += line.priority == platform::LogPriority::Warn && line.text.find("no picture at") != std::string::npos;
+    }
+    EXPECT_GE(warned, 1u);  // the file that is not there (an empty answer may stop sooner)
     audio_.clear();
     answer(112, 30, temporary_ + "screenshot.png");
     EXPECT_TRUE(c.snapshot->isVisible());

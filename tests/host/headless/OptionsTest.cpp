@@ -44,9 +44,41 @@ TEST(OptionsTest, ParsesFlagsAndRejectsBadOnes) {
     }
 }
 
+// A monkey run is headless; its event count and seed are checked like frames.
+TEST(OptionsTest, MonkeyEventsAndSeed) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> args;
+        bool ok;
+        long monkey;
+        uint64_t seed;
+    };
+    const Case cases[] = {
+        {"no monkey", {}, true, 0, 1},
+        {"events and seed", {"--monkey", "20000", "--seed", "7"}, true, 20000, 7},
+        {"seed zero", {"--monkey", "5", "--seed", "0"}, true, 5, 0},
+        {"the largest seed", {"--monkey", "5", "--seed", "18446744073709551615"}, true, 5, 18446744073709551615ULL},
+        {"no events", {"--monkey", "0"}, false, 0, 1},
+        {"events not a number", {"--monkey", "lots"}, false, 0, 1},
+        {"negative seed", {"--monkey", "5", "--seed", "-1"}, false, 5, 1},
+        {"seed beyond 64 bits", {"--monkey", "5", "--seed", "18446744073709551616"}, false, 5, 1},
+        {"empty seed", {"--monkey", "5", "--seed", ""}, false, 5, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"velmora"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        Options o;
+        EXPECT_EQ(o.parse(static_cast<int>(argv.size()), argv.data()), c.ok) << c.name;
+        EXPECT_EQ(o.monkey, c.monkey) << c.name;
+        EXPECT_EQ(o.seed, c.seed) << c.name;
+        EXPECT_EQ(o.headless, c.monkey > 0) << c.name;
+        EXPECT_FALSE(o.framesGiven) << c.name;
+    }
+}
+
 TEST(OptionsTest, UsageNamesEveryFlag) {
     std::string text = Options::usage("velmora");
-    for (const char* flag : {"--headless", "--frames", "--help"})
+    for (const char* flag : {"--headless", "--frames", "--help", "--monkey", "--seed"})
         EXPECT_NE(text.find(flag), std::string::npos);
 }
 

@@ -1,0 +1,20 @@
+# The monkey twice on the same seed: the same events, frames, first reaches and last
+# picture, so a fault it finds can be played again.
+file(MAKE_DIRECTORY ${OUT})
+foreach(run first second)
+  execute_process(COMMAND ${MONKEY} 4000 ${SEED} --assets ${PACK} --screenshot ${OUT}/${run}.png
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_QUIET)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the ${run} run failed with ${status}:\n${output}")
+  endif()
+  string(REGEX MATCH "monkey: [0-9]+ events in [0-9]+ frames" counts_${run} "${output}")
+  string(REGEX MATCH "first reached at event:[^\n]*" reached_${run} "${output}")
+  file(SHA256 ${OUT}/${run}.png picture_${run})
+endforeach()
+if(NOT counts_first OR NOT counts_first STREQUAL counts_second OR NOT reached_first STREQUAL reached_second)
+  message(FATAL_ERROR "two runs of one seed differ:\n${counts_first}\n${reached_first}\nvs\n${counts_second}\n${reached_second}")
+endif()
+if(NOT picture_first STREQUAL picture_second)
+  message(FATAL_ERROR "two runs of one seed drew different last frames: ${OUT}/first.png vs ${OUT}/second.png")
+endif()
+message(STATUS "${counts_first}; ${reached_first}")
