@@ -5,6 +5,7 @@
 #include "platform/runtime/Director.h"
 #include "platform/runtime/Scheduler.h"
 #include "toolkit/QZUtils.h"
+#include "ui/ZRExitGate.h"
 
 namespace {
 
@@ -16,8 +17,11 @@ void scheduleOnce(platform::SEL_SCHEDULE selector, SessionTimer* timer) {
 // The host refreshes its offers and decides itself whether to ask for a rating.
 void askHostServices() {
     QZUtils::updateMoreGameData("", true, ServiceSettings::kMoreGamesAccount);
-    QZUtils::checkRatingOnStartup(nullptr, ServiceSettings::kRatingMessage,
-                                  ServiceSettings::kStorePageAddress, false);
+    // The host decides itself whether to prompt: it must guard that prompt itself.
+    ZRExitGate::request(ZRExit::RatingCheck, [] {
+        QZUtils::checkRatingOnStartup(nullptr, ServiceSettings::kRatingMessage,
+                                      ServiceSettings::kStorePageAddress, false);
+    });
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* text = reinterpret_cast<const char*>(data + 1);
     PreloadJsonResourceInfo info;
     if (data[0] & 1)
-        QZLayerJsonPreload::parseAtlasText(std::string(text, size - 1), "spine/x.atlas", info);
+        QZLayerJsonPreload::parseAtlasText(std::string(text, size - 1), "skeletons/x.atlas", info);
     else
         QZLayerJsonPreload::parseJsonText(text, size - 1, "ui/layout.json", info);
     return 0;

@@ -12,9 +12,12 @@
 #include "toolkit/QZSprite.h"
 #include "toolkit/QZUtils.h"
 
-Haircut::Haircut() = default;
+Haircut::Haircut() {
+    watchForContextLoss(true);
+}
 
 Haircut::~Haircut() {
+    watchForContextLoss(false);
     for (Hair* hair : hairs)
         hair->release();
     hairs.clear();

@@ -340,6 +340,10 @@ public:
 
     // The face canvas's drawing shown in faceTexture, clipped by the face mask.
     void onFaceCanvasDraw(platform::Node* node, void* data);
+    // After a lost GL context every render texture comes back empty: the stickers
+    // kept on the face are painted again (salons alive are told by a restore hook).
+    void repaintAfterContextLoss();
+    void watchForContextLoss(bool alive);  // from the constructor and the destructor
 
     // Clothes ("clothes…" items): a tap or a drag up out of the bar dresses the pet.
     void onToolClothesTouchEnded(platform::Node* item, void* event);

@@ -2,6 +2,7 @@
 // face mask, picked up and dropped again or thrown away; and the face canvas, whose
 // painting is shown clipped the same way.
 #include <algorithm>
+#include <set>
 
 #include "game/HairInfo.h"
 #include "game/Haircut.h"
@@ -10,6 +11,7 @@
 #include "platform/action/ActionEase.h"
 #include "platform/action/ActionInterval.h"
 #include "platform/action/ActionMotion.h"
+#include "platform/render/GLContextRestore.h"
 #include "platform/render/nodes/RenderTexture.h"
 #include "toolkit/QZActions.h"
 #include "toolkit/QZMoveEvent.h"
@@ -96,6 +98,31 @@ void Haircut::onFacePasterSpriteTouchEnded(Node* node, void* data) {
     const bool throwAway = sticker->isMaybeClick() && event && event->duration < kThrowAwayTapMs;
     checkFacePaster(sticker, throwAway);
     redrawFacePaster(nullptr);
+}
+
+namespace {
+// Salons alive, for the repaint after a lost GL context. Rendering thread only.
+std::set<Haircut*>& liveSalons() {
+    static auto* salons = new std::set<Haircut*>();
+    return *salons;
+}
+void repaintLiveSalons() {
+    for (Haircut* salon : liveSalons())
+        salon->repaintAfterContextLoss();
+}
+}  // namespace
+
+void Haircut::watchForContextLoss(bool alive) {
+    if (!alive) {
+        liveSalons().erase(this);
+        return;
+    }
+    liveSalons().insert(this);
+    platform::addGLRestoreHook(&repaintLiveSalons);
+}
+
+void Haircut::repaintAfterContextLoss() {
+    if (pasterTexture && facePasterMask) redrawFacePaster(nullptr);
 }
 
 void Haircut::onFaceCanvasDraw(Node* /*node*/, void* /*data*/) {

@@ -2,6 +2,7 @@
 
 #include "app/ServiceSettings.h"
 #include "game/WelcomeSettings.h"
+#include "ui/ZRExitGate.h"
 
 namespace SceneMenuRequests {
 
@@ -15,34 +16,49 @@ const char* const kContestMailSubject = "Submit for Pet Contest";
 const char* const kContestMailBody = "Tell us your story about pet.";
 
 void askForRating() {
-    QZUtils::promptForRating(nullptr, ServiceSettings::kRatingMessage, ServiceSettings::kStorePageAddress, false);
+    ZRExitGate::request(ZRExit::RatingPrompt, [] {
+        QZUtils::promptForRating(nullptr, ServiceSettings::kRatingMessage, ServiceSettings::kStorePageAddress,
+                                 false);
+    });
 }
 
 void showMoreGames() {
-    QZUtils::showMoreGameDialog(ServiceSettings::kMoreGamesAccount, WelcomeSettings::kAppListAddress);
+    ZRExitGate::request(ZRExit::MoreGamesDialog, [] {
+        QZUtils::showMoreGameDialog(ServiceSettings::kMoreGamesAccount, WelcomeSettings::kAppListAddress);
+    });
 }
 
 void mailPhoto(const std::string& picturePath) {
-    std::string body = std::string(kShareMailBody) + ServiceSettings::kShareMailStoreLink;
-    QZUtils::sendEMail("", kShareMailSubject, body.c_str(), picturePath.c_str());
+    ZRExitGate::request(ZRExit::ShareMail, [picturePath] {
+        std::string body = std::string(kShareMailBody) + ServiceSettings::kShareMailStoreLink;
+        QZUtils::sendEMail("", kShareMailSubject, body.c_str(), picturePath.c_str());
+    });
 }
 
 void uploadPhoto(const std::string& picturePath) {
-    QZUtils::facebookUploadPhoto(picturePath.c_str(), "", ServiceSettings::kSocialAppId);
+    ZRExitGate::request(ZRExit::SocialUpload, [picturePath] {
+        QZUtils::facebookUploadPhoto(picturePath.c_str(), "", ServiceSettings::kSocialAppId);
+    });
 }
 
 void askToEnterContest(int tag, platform::Ref* target, SEL_QZHostCallback answer) {
-    QZUtils::callaction_void_callback(27, tag, kContestDialog, target, answer);
+    ZRExitGate::request(ZRExit::ContestDialog,
+                        [=] { QZUtils::callaction_void_callback(27, tag, kContestDialog, target, answer); });
 }
 
 void mailContestPhoto(const std::string& picturePath) {
-    QZUtils::sendEMail(ServiceSettings::kContestMailAddress, kContestMailSubject, kContestMailBody,
-                       picturePath.c_str());
+    ZRExitGate::request(ZRExit::ContestMail, [picturePath] {
+        QZUtils::sendEMail(ServiceSettings::kContestMailAddress, kContestMailSubject, kContestMailBody,
+                           picturePath.c_str());
+    });
 }
 
 void openCameraOverlay(int tag, const std::string& overlayPath, const char* extra, platform::Ref* target,
                        SEL_QZHostCallback answer) {
-    QZUtils::showARCamera(tag, overlayPath.c_str(), true, false, false, true, target, answer, false, extra);
+    ZRExitGate::request(ZRExit::CameraOverlay, [=] {
+        QZUtils::showARCamera(tag, overlayPath.c_str(), true, false, false, true, target, answer, false,
+                              extra);
+    });
 }
 
 }  // namespace SceneMenuRequests

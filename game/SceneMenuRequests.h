@@ -1,7 +1,8 @@
 // Everything the scene menu asks of the host that leads out of the game: the rating
 // prompt, the more-games offers, the share and contest mails, the social upload,
-// the contest dialog and the camera overlay. One function a kind of request, so that
-// whatever must stand between a child and the world outside can wrap them in one place.
+// the contest dialog and the camera overlay. One function a kind of request, each
+// going through the parental gate's list (ui/ZRExitGate.h): the ways out run only
+// once a grown-up has let them through.
 #pragma once
 
 #include <string>

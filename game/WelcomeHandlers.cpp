@@ -19,6 +19,7 @@
 #include "toolkit/QZLayer.h"
 #include "toolkit/QZSprite.h"
 #include "toolkit/QZUtils.h"
+#include "ui/ZRExitGate.h"
 #include "ui/ZRModalDialog.h"
 #include "ui/ZRToolbar.h"
 
@@ -75,8 +76,10 @@ void Welcome::stopLoopingSounds() {
 }
 
 void Welcome::showMoreGameButton() {
-    QZUtils::showMoreGameButton(-1, -1, 74, 74, ServiceSettings::kMoreGamesAccount,
-                                WelcomeSettings::kAppListAddress, QZAlignmentCenter, '1');
+    ZRExitGate::request(ZRExit::MoreGamesButton, [] {
+        QZUtils::showMoreGameButton(-1, -1, 74, 74, ServiceSettings::kMoreGamesAccount,
+                                    WelcomeSettings::kAppListAddress, QZAlignmentCenter, '1');
+    });
 }
 
 void Welcome::onPlayButtonAniEnded() {
@@ -91,7 +94,8 @@ void Welcome::onToolbarClick(platform::Ref* item) {
     if (!node) return;
     switch (node->getTag()) {
         case kAwardTag:
-            QZUtils::callaction_void(29, WelcomeSettings::kAwardPageAddress);
+            ZRExitGate::request(ZRExit::AwardPage,
+                                [] { QZUtils::callaction_void(29, WelcomeSettings::kAwardPageAddress); });
             break;
         case kInfoTag:
             if (infoDialog_) infoDialog_->show(ZRModalDialogAnimationPop);
@@ -113,18 +117,23 @@ void Welcome::onInfoDialogClick(platform::Node* button, void*) {
             break;
         case kDialogLikeUsTag:
             QZUtils::playEffect("button");
-            QZUtils::openURL(WelcomeSettings::kSocialPageAddress);
+            ZRExitGate::request(ZRExit::SocialPage,
+                                [] { QZUtils::openURL(WelcomeSettings::kSocialPageAddress); });
             break;
         case kDialogContactUsTag: {
             QZUtils::playEffect("button");
-            std::string version = QZUtils::callaction_retstr(18, "");
-            QZUtils::callaction_void(2, feedbackMailArgument(version).c_str());
+            ZRExitGate::request(ZRExit::FeedbackMail, [] {
+                std::string version = QZUtils::callaction_retstr(18, "");
+                QZUtils::callaction_void(2, feedbackMailArgument(version).c_str());
+            });
             break;
         }
         case kDialogRateTag:
             QZUtils::playEffect("button");
-            QZUtils::promptForRating(nullptr, ServiceSettings::kRatingMessage,
-                                     ServiceSettings::kStorePageAddress, false);
+            ZRExitGate::request(ZRExit::RatingPrompt, [] {
+                QZUtils::promptForRating(nullptr, ServiceSettings::kRatingMessage,
+                                         ServiceSettings::kStorePageAddress, false);
+            });
             break;
         default:
             break;

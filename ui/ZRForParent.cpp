@@ -1,5 +1,7 @@
 #include "ui/ZRForParent.h"
 
+#include <algorithm>
+
 #include "layout/QZSpritePList.h"
 #include "platform/action/ActionCallFunc.h"
 #include "platform/action/ActionInterval.h"
@@ -20,16 +22,30 @@ const char* const kLayoutFile = "forParent/dialog.plist";
 
 bool ZRForParent::show(Node* parent, int z, SEL_ForParentPassed selector, int tag, const char* text,
                        int touchPriority) {
+    return open(parent ? new ZRForParent() : nullptr, parent, z, selector, tag, text, touchPriority);
+}
+
+bool ZRForParent::showWithHandler(Node* parent, int z, PassedHandler passed, int tag, const char* text,
+                                  int touchPriority) {
+    ZRForParent* gate = parent ? new ZRForParent() : nullptr;
+    if (gate) gate->passedHandler_ = std::move(passed);
+    return open(gate, parent, z, nullptr, tag, text, touchPriority);
+}
+
+bool ZRForParent::open(ZRForParent* gate, Node* parent, int z, SEL_ForParentPassed selector, int tag,
+                       const char* text, int touchPriority) {
     if (!parent) {
         qzLog("ZRForParent::show", "no parent to show the gate on");
         return false;
     }
-    if (s_isShowing == 1) return false;  // one gate at a time
+    if (s_isShowing == 1) {  // one gate at a time
+        gate->release();
+        return false;
+    }
     if (s_isShowing == -1) {
         QZUtils::randomize();
         s_isShowing = 0;
     }
-    ZRForParent* gate = new ZRForParent();
     if (!gate->init(parent, selector, tag, text, touchPriority)) {
         gate->release();
         qzLog("ZRForParent::show", "the gate could not be built");
@@ -100,6 +116,7 @@ bool ZRForParent::init(Node* parent, SEL_ForParentPassed selector, int tag, cons
     bird_->setOnClick(this, callfuncND_selector(ZRForParent::onButtonClick));
     layout_->setSubNode(layout_->getSubNodeIndexByKey("bird"), bird_);  // same index, so the same tag
 
+    fitIntoVisibleArea();  // before the dialog saves the card's scale for its animations
     dialog_ = ZRModalDialog::create(layout_);
     if (!dialog_) {
         layout_ = nullptr;
@@ -109,6 +126,22 @@ bool ZRForParent::init(Node* parent, SEL_ForParentPassed selector, int tag, cons
     dialog_->setNewTouchPriority(priority);
     addChild(dialog_);
     return true;
+}
+
+void ZRForParent::fitIntoVisibleArea() {
+    const Size visible = Director::getInstance()->getVisibleSize();
+    // The card's panel and whatever pokes out of it (the close button on its corner).
+    Rect extent(Point(0, 0), layout_->getContentSize());
+    for (Node* child : layout_->getChildren())
+        if (child) extent = extent.unionWithRect(child->boundingBox());
+    const Size card = extent.size;
+    if (card.width <= 0 || card.height <= 0) return;
+    const float scale =
+        std::min({1.0f, visible.width * kFitShare / card.width, visible.height * kFitShare / card.height});
+    layout_->setScale(layout_->getScaleX() * scale);
+    // The visible area is the middle of the window only when the crop is even: centre on it.
+    const Point origin = Director::getInstance()->getVisibleOrigin();
+    layout_->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
 }
 
 void ZRForParent::setNumber(int number) {
@@ -164,6 +197,8 @@ void ZRForParent::passedAndCloseMe() {
     retain();  // the callback may take the gate's parent away
     if (callbackTarget_ && callbackSelector_)
         (callbackTarget_->*callbackSelector_)(callbackTag_, userText_.c_str());
+    else if (passedHandler_)
+        passedHandler_(callbackTag_, userText_.c_str());
     removeFromParentAndCleanup(true);
     QZUtils::umengEvent1("parentControl", "passed");
     release();

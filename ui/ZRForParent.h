@@ -4,6 +4,7 @@
 // button just closes it. One gate at a time; showing and passing go to analytics.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/scene/Layer.h"
@@ -28,6 +29,7 @@ public:
     static constexpr float kPassDelay = 1.5f;    // s after the last right tap
     static constexpr float kPauseLimit = 2.0f;   // s allowed between taps
     static constexpr float kRemoveDelay = 1.0f;  // s after a close
+    static constexpr float kFitShare = 0.92f;    // of the visible width or height the card may take
 
     // −1 before the first gate, 1 while one is open, 0 otherwise.
     static int s_isShowing;
@@ -36,6 +38,10 @@ public:
     // the callback. A touch priority of 0 means the default. False when nothing opened.
     static bool show(platform::Node* parent, int z, SEL_ForParentPassed selector, int tag, const char* text,
                      int touchPriority);
+    // The same with a plain function as the success callback (tag, text).
+    using PassedHandler = std::function<void(int tag, const char* text)>;
+    static bool showWithHandler(platform::Node* parent, int z, PassedHandler passed, int tag,
+                                const char* text, int touchPriority);
     // The gate currently open, or null.
     static ZRForParent* current();
 
@@ -59,10 +65,15 @@ protected:
     ~ZRForParent() override;
 
     void setNumber(int number);
+    // Small screens and wide ones crop the design: the card shrinks until it fits.
+    void fitIntoVisibleArea();
+    static bool open(ZRForParent* gate, platform::Node* parent, int z, SEL_ForParentPassed selector, int tag,
+                     const char* text, int touchPriority);
 
     ZRModalDialog* dialog_ = nullptr;  // a child
     platform::Node* callbackTarget_ = nullptr;
     SEL_ForParentPassed callbackSelector_ = nullptr;
+    PassedHandler passedHandler_;  // used when there is no selector
     int callbackTag_ = 0;
     std::string userText_;
     int requiredTaps_ = 2;

@@ -1,4 +1,4 @@
-// The toolkit's dialogs: the parental gate (panel, number pictures, a bird that
+// The toolkit's dialogs: the parental gate (panel, the number as a word, a bird that
 // flaps when tapped, close button) and the title scene's information dialog, each
 // a sprite layout over its panel picture.
 #include <cmath>
@@ -32,11 +32,18 @@ bool gatePanel(Bytes& out) {
     return p.toPng(out);
 }
 
+// The number the grown-up must count, written out as a word: a child who knows the
+// digits but cannot read yet does not pass by counting along. Wider than a digit's
+// badge, centred on the same spot of the layout.
 bool gateNumber(int n, Bytes& out) {
-    Picture p(120, 120);
+    static const char* const kWords[] = {"two", "three", "four"};
+    if (n < 2 || n > 4) return false;
+    Picture p(200, 110);
     cairo_t* cr = p.cr();
-    roundBadge(cr, 60, 59, 56, palette::kHoney);
-    outlinedText(cr, std::to_string(n), 60, 60, 64, palette::kWhite, palette::kCocoa, 3);
+    dropShadow(cr, 100, 62, 94, 44);
+    roundedRectPath(cr, 4, 6, 192, 98, 40);
+    softFill(cr, palette::kHoney, 6, 104, 4);
+    outlinedText(cr, kWords[n - 2], 100, 55, 52, palette::kWhite, palette::kCocoa, 3);
     return p.toPng(out);
 }
 

@@ -30,6 +30,7 @@
 #include "platform/runtime/KeypadDispatcher.h"
 #include "platform/runtime/TouchDispatcher.h"
 #include "platform/scene/Scene.h"
+#include "ui/ZRExitGate.h"
 
 namespace {
 using namespace platform;
@@ -144,6 +145,9 @@ std::vector<std::string> play(const Script& script, long frame, desktop::Desktop
                 break;
             case ScriptCommand::Kind::Clock:
                 Clock::advanceMillis(c->millis);
+                break;
+            case ScriptCommand::Kind::Gate:
+                ZRExitGate::setOn(c->text == "on");
                 break;
             default:
                 touch(*c, view);

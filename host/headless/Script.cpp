@@ -131,6 +131,13 @@ bool Script::parse(const std::string& text) {
                 continue;
             }
             c.millis = ms;
+        } else if (verb == "gate") {
+            c.kind = Kind::Gate;
+            if (words.size() != 3 || (words[2] != "on" && words[2] != "off")) {
+                bad("gate wants on or off");
+                continue;
+            }
+            c.text = words[2];
         } else {
             bad("unknown command '" + verb + "'");
             continue;

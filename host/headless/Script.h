@@ -9,6 +9,8 @@
 //                                    window) and comes back; away, frames and the clock
 //                                    go on but the game runs and draws nothing
 //   101 clock MS                     the clock jumps MS milliseconds (negative: set back)
+//   0 gate off | 0 gate on           the grown-up's gate before the ways out of the game
+//                                    (a stored setting, on unless turned off)
 #pragma once
 
 #include <cstdint>
@@ -18,14 +20,14 @@
 namespace velmora_host {
 
 struct ScriptCommand {
-    enum class Kind { Down, Move, Up, Cancel, Key, Answer, Reply, Screenshot, Background, Foreground, Clock };
+    enum class Kind { Down, Move, Up, Cancel, Key, Answer, Reply, Screenshot, Background, Foreground, Clock, Gate };
     long frame = 0;
     Kind kind = Kind::Down;
     int id = 0;      // finger id (touches), tag (answer)
     int action = 0;  // answer, reply
     float x = 0, y = 0;
     int64_t millis = 0;  // clock
-    std::string text;  // key name, answer/reply value, screenshot path
+    std::string text;  // key name, answer/reply value, screenshot path, gate on/off
 };
 
 struct Script {

@@ -1,6 +1,7 @@
 #include "platform/data/UserDefault.h"
 
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,13 +58,22 @@ double floatAsDouble(float value) {
 
 // Leftovers of a flush that never reached its rename: the settings file itself
 // was never touched, so they only take space.
+// Temporaries a killed writer left behind. One written in the last minute may be
+// another process's save under way (two copies of the game, or of its tests, on
+// one settings folder): a write takes milliseconds, so only older ones are stale.
+constexpr time_t kStaleTemporarySeconds = 60;
+
 void removeStaleTemporaries(const std::string& path) {
     std::string folder = folderOf(path);
     std::string prefix = baseOf(FileUtils::tempPrefixFor(path));
     struct stat st;
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
-    for (const std::string& name : FileUtils::getInstance()->listDirectory(folder))
-        if (name.compare(0, prefix.size(), prefix) == 0) ::unlink((folder + "/" + name).c_str());
+    const time_t now = ::time(nullptr);
+    for (const std::string& name : FileUtils::getInstance()->listDirectory(folder)) {
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string full = folder + "/" + name;
+        if (::stat(full.c_str(), &st) == 0 && now - st.st_mtime > kStaleTemporarySeconds) ::unlink(full.c_str());
+    }
 }
 
 std::unique_ptr<UserDefault>& slot() {

@@ -10,6 +10,7 @@
 #include "platform/render/GLStateCache.h"
 #include "platform/render/ShaderCache.h"
 #include "platform/render/TextureCache.h"
+#include "platform/render/nodes/RenderTexture.h"
 
 namespace platform {
 
@@ -34,6 +35,8 @@ void restoreGLResources() {
     ShaderCache::getInstance()->reloadDefaultPrograms();
     if (GLRenderer* renderer = GLRenderer::current()) renderer->contextRecreated();
     size_t textures = TextureCache::getInstance()->reloadAllTextures();
+    // Before any hook: what the hooks draw again goes into the new render textures.
+    RenderTexture::recreateAll();
     // The defaults every frame starts from: premultiplied blending, no depth test.
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);

@@ -139,6 +139,12 @@ void run(benchmark::State& state, Haircut* salon, bool draw, const std::function
     state.counters["drawCalls"] = n ? total / n : 0;  // mean per frame
     state.counters["drawCallsPeak"] = peak;
     state.counters["tufts"] = static_cast<double>(salon->getHairs().size());
+    // Each water-drop emitter is a child of its tuft with a picture of its own, so it
+    // parts the tufts' batch: up to two draw calls more per wet tuft.
+    int emitters = 0;
+    for (Hair* hair : salon->getHairs())
+        if (hair->getChildByTag(Hair::kTagWaterDrops)) ++emitters;
+    state.counters["waterEmitters"] = emitters;
 }
 
 void drierFrames(benchmark::State& state, bool draw) {

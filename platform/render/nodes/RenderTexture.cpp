@@ -8,7 +8,6 @@
 
 #include "platform/base/Log.h"
 #include "platform/render/EGLHeadlessView.h"
-#include "platform/render/GLContextRestore.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/GLStateCache.h"
 #include "platform/render/Image.h"
@@ -101,7 +100,6 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
     }
     if (!attach()) return false;
     liveRenderTextures().insert(this);
-    addGLRestoreHook(&RenderTexture::recreateAll);
     setContentSize(Size(float(width), float(height)));
     setAnchorPoint(Point(0.5f, 0.5f));
     sprite_->setPosition(Point(width / 2.0f, height / 2.0f));

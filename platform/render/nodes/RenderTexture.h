@@ -49,8 +49,9 @@ public:
     // Makes a new framebuffer around the texture's current GL name (after the
     // name was replaced); the framebuffer bound before stays bound.
     void reattachTexture();
-    // After the GL context was made anew: every living render texture gets a new,
-    // transparent texture and framebuffer of its size (what was drawn is gone).
+    // After the GL context was made anew (restoreGLResources calls it before its
+    // hooks): every living render texture gets a new, transparent texture and
+    // framebuffer of its size (what was drawn is gone).
     static void recreateAll();
 
     void visit(Renderer* renderer, const AffineTransform& parentToWorld) override;

@@ -7,6 +7,7 @@
 #include "DecorationsFixture.h"
 #include "game/HairInfo.h"
 #include "game/Haircut.h"
+#include "platform/render/GLContextRestore.h"
 #include "paint/QZCanvas.h"
 #include "platform/base/Ref.h"
 #include "platform/data/FileUtils.h"
@@ -119,6 +120,18 @@ TEST_F(StickerTest, HalfOnTheFaceItIsKeptAndPaintedOnlyInsideTheMask) {
         }
     EXPECT_GT(inside, 20);
     EXPECT_GT(outside, 20);
+}
+
+TEST_F(StickerTest, AKeptStickerIsPaintedAgainAfterTheGLContextIsMadeAnew) {
+    const Point target(faceRect().getMidX(), faceRect().getMidY());
+    QZSprite* sticker = dropAt(target);
+    ASSERT_NE(sticker, nullptr);
+    ASSERT_EQ(haircut_->getFacePasters().size(), 1u);
+    ASSERT_GT(alphaAt(stickerPicture(), target), 0);
+    // As after a lost context: every texture lets its name go, render textures come
+    // back empty, and the salon paints its stickers again.
+    platform::restoreGLResources();
+    EXPECT_GT(alphaAt(stickerPicture(), target), 0) << "the sticker is on the face again";
 }
 
 TEST_F(StickerTest, BesideTheFaceItFalls800PointsWhileFading) {

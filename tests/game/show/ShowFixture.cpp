@@ -14,6 +14,7 @@
 #include "platform/scene/Scene.h"
 #include "toolkit/QZSprite.h"
 #include "toolkit/QZUtils.h"
+#include "ui/ZRExitGate.h"
 #include "ui/ZRPopupMenu.h"
 #include "ui/ZRSnapshotLayer.h"
 
@@ -36,6 +37,8 @@ void ShowFixture::SetUp() {
     Common::loadEffect();
     Common::resetForTests();
     QZUtils::resetHostState();
+    // The flows as they are without the grown-up's gate (tests/safety has them with it).
+    ZRExitGate::setOn(false);
     QZUtils::releaseLastScreenShot();
     auto root = std::filesystem::temp_directory_path() / ("velmora-show-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);

@@ -8,6 +8,7 @@
 #include "toolkit/QZLayer.h"
 #include "toolkit/QZSprite.h"
 #include "toolkit/QZUtils.h"
+#include "ui/ZRExitGate.h"
 
 namespace welcometest {
 
@@ -26,6 +27,8 @@ void WelcomeFixture::SetUp() {
     g_modelNo = 1;
     s_salonRequests = 0;
     s_salonBuilds = true;
+    // The flows as they are without the grown-up's gate (tests/safety has them with it).
+    ZRExitGate::setOn(false);
     Welcome::setSalonSceneFactory(&WelcomeFixture::buildSalon);
     Common::loadEffect();
     Common::resetForTests();

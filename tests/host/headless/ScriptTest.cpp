@@ -18,14 +18,17 @@ TEST(Script, ReadsCommandsInFrameOrder) {
                         "70 background\n"
                         "71 clock +30000\n"
                         "71 clock -5\n"
-                        "72 foreground\n"))
+                        "72 foreground\n"
+                        "73 gate off\n"))
         << s.errors[0];
-    ASSERT_EQ(s.commands.size(), 10u);
+    ASSERT_EQ(s.commands.size(), 11u);
     EXPECT_EQ(s.at(70)[0]->kind, Kind::Background);
     EXPECT_EQ(s.at(71)[0]->kind, Kind::Clock);
     EXPECT_EQ(s.at(71)[0]->millis, 30000);
     EXPECT_EQ(s.at(71)[1]->millis, -5);
     EXPECT_EQ(s.at(72)[0]->kind, Kind::Foreground);
+    EXPECT_EQ(s.at(73)[0]->kind, Kind::Gate);
+    EXPECT_EQ(s.at(73)[0]->text, "off");
     auto frame12 = s.at(12);
     ASSERT_EQ(frame12.size(), 2u);
     EXPECT_EQ(frame12[0]->kind, Kind::Down);  // equal frames keep the file's order
@@ -45,7 +48,7 @@ TEST(Script, ReportsEveryBadLineWithItsNumber) {
         {"x down 0 1 2"}, {"-1 key back"}, {"5 down 0 1"}, {"5 down 0 nan 2"}, {"5 key home"},
         {"5 answer 7"}, {"5 reply"}, {"5 screenshot"}, {"5 jump 3"}, {"99999999999999999999 key back"},
         {"5 background now"}, {"5 foreground 1"}, {"5 clock"}, {"5 clock soon"}, {"5 clock 1e9"},
-        {"5 clock 99999999999999"},
+        {"5 clock 99999999999999"}, {"5 gate"}, {"5 gate maybe"},
     };
     for (const auto& c : cases) {
         Script s;

@@ -26,13 +26,13 @@ class JsonSkeleton : public jsontest::JsonLayoutTest {
 protected:
     void SetUp() override {
         JsonLayoutTest::SetUp();
-        fs::create_directories(dir() + "/spine");
+        fs::create_directories(dir() + "/skeletons");
         for (const char* name : {"fixture.json", "fixture.atlas", "fixture.png"}) {
-            fs::copy_file(std::string(SKELETAL_FIXTURES) + "/" + name, dir() + "/spine/" + name);
+            fs::copy_file(std::string(SKELETAL_FIXTURES) + "/" + name, dir() + "/skeletons/" + name);
         }
     }
 
-    static std::string spine(const std::string& name, const std::string& property,
+    static std::string skeletonWidget(const std::string& name, const std::string& property,
                              const std::string& extra = "") {
         std::string escaped;
         for (char c : property)
@@ -42,17 +42,17 @@ protected:
     }
 };
 
-constexpr const char* kFiles = R"("JsonFile": "spine/fixture.json", "AtlasFile": "spine/fixture.atlas")";
+constexpr const char* kFiles = R"("JsonFile": "skeletons/fixture.json", "AtlasFile": "skeletons/fixture.atlas")";
 
 TEST_F(JsonSkeleton, TwoSkeletonsOfOneFileShareItsDataAndEitherMayGoFirst) {
     QZLayerJson* layer = load(layoutFile(widget(
         "Panel", R"("width": 100, "height": 100)",
-        {spine("first",
+        {skeletonWidget("first",
                std::string("{") + kFiles + R"(, "Skin": "big", "Animation": "wave", "AniLoop": true})",
                R"("x": 10, "ignoreSize": false, "width": 30, "height": 40)"),
-         spine("second", std::string("{") + kFiles + "}"),
-         spine("noAtlas", R"({"JsonFile": "spine/fixture.json"})"),
-         spine("badFiles", R"({"JsonFile": "spine/none.json", "AtlasFile": "spine/fixture.atlas"})")})));
+         skeletonWidget("second", std::string("{") + kFiles + "}"),
+         skeletonWidget("noAtlas", R"({"JsonFile": "skeletons/fixture.json"})"),
+         skeletonWidget("badFiles", R"({"JsonFile": "skeletons/none.json", "AtlasFile": "skeletons/fixture.atlas"})")})));
     ASSERT_NE(layer, nullptr);
     QZSkeletonAnimation* first = layer->getSubSkeletonByKey("first");
     QZSkeletonAnimation* second = layer->getSubSkeletonByKey("second");
@@ -61,7 +61,7 @@ TEST_F(JsonSkeleton, TwoSkeletonsOfOneFileShareItsDataAndEitherMayGoFirst) {
     EXPECT_EQ(layer->getSubSkeletonByKey("noAtlas"), nullptr);
     EXPECT_EQ(layer->getSubSkeletonByKey("badFiles"), nullptr);
     EXPECT_EQ(layer->getSubNodeCount(), 2);
-    EXPECT_TRUE(log_->contains("cannot load skeleton spine/none.json"));
+    EXPECT_TRUE(log_->contains("cannot load skeleton skeletons/none.json"));
 
     EXPECT_NE(first->getSkeletonData(), nullptr);
     EXPECT_EQ(first->getSkeletonData(), second->getSkeletonData());
@@ -84,11 +84,11 @@ TEST_F(JsonSkeleton, TwoSkeletonsOfOneFileShareItsDataAndEitherMayGoFirst) {
 
 TEST_F(JsonSkeleton, CachedDataIsUsedWhenTheCacheHasTheFile) {
     QZSkeletonData* cached =
-        QZSkeletonDataCache::getInstance()->addSkeletonData("spine/fixture.json", "spine/fixture.atlas");
+        QZSkeletonDataCache::getInstance()->addSkeletonData("skeletons/fixture.json", "skeletons/fixture.atlas");
     ASSERT_NE(cached, nullptr);
     QZLayerJson* layer = load(layoutFile(
         widget("Panel", R"("width": 10, "height": 10)",
-               {spine("a", std::string("{") + kFiles + "}"), spine("b", std::string("{") + kFiles + "}")})));
+               {skeletonWidget("a", std::string("{") + kFiles + "}"), skeletonWidget("b", std::string("{") + kFiles + "}")})));
     ASSERT_NE(layer, nullptr);
     for (const char* key : {"a", "b"}) {
         QZSkeletonAnimation* node = layer->getSubSkeletonByKey(key);
@@ -112,7 +112,7 @@ TEST_F(JsonSkeleton, KeptSizeTouchAreaSitsAroundTheLayoutsAnchor) {
     for (const Case& c : cases) {
         QZLayerJson* layer = load(layoutFile(
             widget("Panel", R"("width": 100, "height": 100)",
-                   {spine("pet", std::string("{") + kFiles + "}",
+                   {skeletonWidget("pet", std::string("{") + kFiles + "}",
                           std::string(R"("ignoreSize": false, "width": 30, "height": 40)") + c.anchor)})));
         ASSERT_NE(layer, nullptr) << c.anchor;
         QZSkeletonAnimation* pet = layer->getSubSkeletonByKey("pet");

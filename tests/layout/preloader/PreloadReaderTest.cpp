@@ -45,10 +45,10 @@ TEST(PreloadAtlasText, PageImagesAreTheLinesAfterEmptyOnes) {
     const AtlasCase cases[] = {
         {"leading empty line",
          "\nfix.png\nsize: 32,16\nbody\n  xy: 0, 0\n",
-         "spine/fix.atlas",
-         {"spine/fix.png"}},
+         "skeletons/fix.atlas",
+         {"skeletons/fix.png"}},
         // Atlases written without the opening empty line still name their first page.
-        {"page on the first line", "fix.png\nsize: 32,16\nbody\n", "spine/fix.atlas", {"spine/fix.png"}},
+        {"page on the first line", "fix.png\nsize: 32,16\nbody\n", "skeletons/fix.atlas", {"skeletons/fix.png"}},
         {"two pages", "\na.png\nsize: 1,1\nr\n\nb.png\nsize: 1,1\n", "s/x.atlas", {"s/a.png", "s/b.png"}},
         {"carriage returns", "\r\na.png\r\nsize: 1,1\r\n\r\nb.png\r\nr\r\n", "x.atlas", {"a.png", "b.png"}},
         {"several empty lines", "\n\n\na.png\nr\n", "d/x.atlas", {"d/a.png"}},
@@ -86,8 +86,8 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         platform::FileUtils::getInstance()->setSearchPaths({dir_});
-        fs::create_directories(dir_ + "/spine");
-        std::ofstream(dir_ + "/spine/hero.atlas") << "\nhero.png\nsize: 4,4\nbody\n  xy: 0, 0\n";
+        fs::create_directories(dir_ + "/skeletons");
+        std::ofstream(dir_ + "/skeletons/hero.atlas") << "\nhero.png\nsize: 4,4\nbody\n  xy: 0, 0\n";
     }
     void TearDown() override {
         platform::FileUtils::resetForTests();
@@ -99,7 +99,7 @@ protected:
         return QZLayerJsonPreload::parseJsonText(text.c_str(), text.size(), file, info_);
     }
 
-    static std::string spine(const std::string& property) {
+    static std::string skeletonWidget(const std::string& property) {
         std::string escaped;
         for (char c : property)
             escaped += c == '"' ? std::string("\\\"") : std::string(1, c);
@@ -111,7 +111,7 @@ protected:
     platform::ScopedLogCapture log_;
 };
 
-constexpr const char* kHero = R"({"JsonFile": "spine/hero.json", "AtlasFile": "spine/hero.atlas"})";
+constexpr const char* kHero = R"({"JsonFile": "skeletons/hero.json", "AtlasFile": "skeletons/hero.atlas"})";
 
 TEST_F(PreloadLayoutText, WidgetPicturesAndSkeletonsThroughTheWholeTree) {
     std::string tree =
@@ -122,24 +122,24 @@ TEST_F(PreloadLayoutText, WidgetPicturesAndSkeletonsThroughTheWholeTree) {
                 widget("Panel", "",
                        {widget("LabelBMFont", path("fileNameData", "fonts/big.fnt")),
                         widget("LabelBMFont", path("fileNameData", "fonts/odd.txt")),
-                        widget("ImageView", path("fileNameData", "ui/bg.png")), spine(kHero), spine(kHero),
-                        spine(R"({"JsonFile": "spine/only.json"})")}),
+                        widget("ImageView", path("fileNameData", "ui/bg.png")), skeletonWidget(kHero), skeletonWidget(kHero),
+                        skeletonWidget(R"({"JsonFile": "skeletons/only.json"})")}),
                 widget("Label", path("fileNameData", "ui/not-a-picture.png")),
                 widget("Unknown", path("fileNameData", "ui/skipped.png"))});
     ASSERT_TRUE(parse("{\"widgetTree\": " + tree + "}"));
     EXPECT_EQ(info_.images,
-              (Names{"ui/bg.png", "ui/n.png", "ui/p.png", "ui/d.png", "fonts/big.png", "spine/hero.png"}));
-    EXPECT_EQ(info_.skeletons, (std::map<std::string, std::string>{{"spine/hero.json", "spine/hero.atlas"}}));
+              (Names{"ui/bg.png", "ui/n.png", "ui/p.png", "ui/d.png", "fonts/big.png", "skeletons/hero.png"}));
+    EXPECT_EQ(info_.skeletons, (std::map<std::string, std::string>{{"skeletons/hero.json", "skeletons/hero.atlas"}}));
 }
 
 TEST_F(PreloadLayoutText, SpriteSheetsReplaceWidgetPicturesButNotSkeletons) {
     std::string tree =
-        widget("Panel", "", {widget("ImageView", path("fileNameData", "frame.png")), spine(kHero)});
+        widget("Panel", "", {widget("ImageView", path("fileNameData", "frame.png")), skeletonWidget(kHero)});
     ASSERT_TRUE(parse(R"({"textures": ["a.plist", "b.plist", "c.plist"], "texturesPng": ["a.png", 7, "b.png"],
                         "widgetTree": )" +
                           tree + "}",
                       "ui/sheets/panel.json"));
-    EXPECT_EQ(info_.images, (Names{"ui/sheets/a.png", "ui/sheets/b.png", "spine/hero.png"}));
+    EXPECT_EQ(info_.images, (Names{"ui/sheets/a.png", "ui/sheets/b.png", "skeletons/hero.png"}));
     EXPECT_EQ(info_.skeletons.size(), 1u);
 }
 
@@ -188,49 +188,49 @@ TEST_F(PreloadLayoutText, TextThatIsNoLayoutIsRefusedOrGivesNothing) {
 TEST_F(PreloadLayoutText, ASkeletonWhoseAtlasIsMissingIsStillListed) {
     // Its data load then fails and says so; the pictures just have nothing to add.
     ASSERT_TRUE(parse("{\"widgetTree\": " +
-                      spine(R"({"JsonFile": "spine/x.json", "AtlasFile": "spine/none.atlas"})") + "}"));
+                      skeletonWidget(R"({"JsonFile": "skeletons/x.json", "AtlasFile": "skeletons/none.atlas"})") + "}"));
     EXPECT_TRUE(info_.images.empty());
-    EXPECT_EQ(info_.skeletons.count("spine/x.json"), 1u);
+    EXPECT_EQ(info_.skeletons.count("skeletons/x.json"), 1u);
 }
 
 // The worker's second phase: skeleton data read against an atlas that has no
 // textures yet, on a thread other than the rendering thread, making no texture.
 TEST_F(PreloadLayoutText, SkeletonsAreParsedWithoutTexturesOffTheRenderingThread) {
     for (const char* name : {"fixture.json", "fixture.atlas", "fixture.png"})
-        fs::copy_file(std::string(SKELETAL_FIXTURES) + "/" + name, dir_ + "/spine/" + name);
-    fs::copy_file(dir_ + "/spine/fixture.json", dir_ + "/spine/bare.json");
-    std::ifstream in(dir_ + "/spine/fixture.atlas");
+        fs::copy_file(std::string(SKELETAL_FIXTURES) + "/" + name, dir_ + "/skeletons/" + name);
+    fs::copy_file(dir_ + "/skeletons/fixture.json", dir_ + "/skeletons/bare.json");
+    std::ifstream in(dir_ + "/skeletons/fixture.atlas");
     std::string atlas((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string pageSize = "\nsize: 32,16\n";
     ASSERT_NE(atlas.find(pageSize), std::string::npos);
-    std::ofstream(dir_ + "/spine/bare.atlas") << atlas.replace(atlas.find(pageSize), pageSize.size(), "\n");
-    std::ofstream(dir_ + "/spine/broken.json") << "{\"bones\": [";
-    info_.skeletons = {{"spine/fixture.json", "spine/fixture.atlas"},
-                       {"spine/bare.json", "spine/bare.atlas"},
-                       {"spine/broken.json", "spine/fixture.atlas"},
-                       {"spine/none.json", "spine/fixture.atlas"}};
+    std::ofstream(dir_ + "/skeletons/bare.atlas") << atlas.replace(atlas.find(pageSize), pageSize.size(), "\n");
+    std::ofstream(dir_ + "/skeletons/broken.json") << "{\"bones\": [";
+    info_.skeletons = {{"skeletons/fixture.json", "skeletons/fixture.atlas"},
+                       {"skeletons/bare.json", "skeletons/bare.atlas"},
+                       {"skeletons/broken.json", "skeletons/fixture.atlas"},
+                       {"skeletons/none.json", "skeletons/fixture.atlas"}};
     const size_t textures = platform::TextureCache::getInstance()->getTextureCount();
 
     std::thread worker([this] { QZLayerJsonPreload::parseSkeletons(info_); });
     worker.join();
 
     EXPECT_EQ(platform::TextureCache::getInstance()->getTextureCount(), textures);
-    const PreloadSkeleton& ready = info_.parsed["spine/fixture.json"];
+    const PreloadSkeleton& ready = info_.parsed["skeletons/fixture.json"];
     ASSERT_TRUE(ready.atlas);
     EXPECT_FALSE(ready.atlas->texturesBound());
     ASSERT_TRUE(ready.data) << "the atlas names its page size: the data is read at once";
     EXPECT_NE(ready.data->findBone("root"), nullptr);
     EXPECT_TRUE(ready.jsonText.empty());
 
-    const PreloadSkeleton& waiting = info_.parsed["spine/bare.json"];
+    const PreloadSkeleton& waiting = info_.parsed["skeletons/bare.json"];
     ASSERT_TRUE(waiting.atlas);
     EXPECT_FALSE(waiting.data) << "no page size: the data waits for the texture";
     EXPECT_FALSE(waiting.jsonText.empty());
 
-    const PreloadSkeleton& broken = info_.parsed["spine/broken.json"];
+    const PreloadSkeleton& broken = info_.parsed["skeletons/broken.json"];
     EXPECT_FALSE(broken.data);
     EXPECT_TRUE(broken.jsonText.empty()) << "nothing left to read later";
-    EXPECT_EQ(info_.parsed.count("spine/none.json"), 0u);
+    EXPECT_EQ(info_.parsed.count("skeletons/none.json"), 0u);
 }
 
 }  // namespace

@@ -44,9 +44,9 @@ protected:
         dir_ = pattern;
         platform::FileUtils::getInstance()->setSearchPaths({dir_});
         TextureCache::getInstance()->removeAllTextures();
-        fs::create_directories(dir_ + "/spine");
+        fs::create_directories(dir_ + "/skeletons");
         for (const char* name : {"fixture.json", "fixture.atlas", "fixture.png"})
-            fs::copy_file(std::string(SKELETAL_FIXTURES) + "/" + name, dir_ + "/spine/" + name);
+            fs::copy_file(std::string(SKELETAL_FIXTURES) + "/" + name, dir_ + "/skeletons/" + name);
     }
 
     void TearDown() override {
@@ -152,15 +152,15 @@ TEST_F(Preloader, ASkeletonCallsBackOnlyOnceTheCacheHoldsItsData) {
         cachedAtCallback = QZSkeletonDataCache::getInstance()->getSkeletonData(file) != nullptr;
     };
     int tag = 0;
-    preloader()->asyncPreloadSpine("spine/fixture.json", "spine/fixture.atlas", &tag, recorder());
+    preloader()->asyncPreloadSpine("skeletons/fixture.json", "skeletons/fixture.atlas", &tag, recorder());
     ASSERT_TRUE(runUntil([this] { return !heard_.empty(); }));
     EXPECT_TRUE(cachedAtCallback);
-    EXPECT_EQ(heard_[0].file, "spine/fixture.json");
+    EXPECT_EQ(heard_[0].file, "skeletons/fixture.json");
     EXPECT_EQ(heard_[0].userData, &tag);
     // The page picture came through the texture cache and the atlas uses it.
-    platform::Texture2D* page = TextureCache::getInstance()->textureForKey("spine/fixture.png");
+    platform::Texture2D* page = TextureCache::getInstance()->textureForKey("skeletons/fixture.png");
     ASSERT_NE(page, nullptr);
-    QZSkeletonData* holder = QZSkeletonDataCache::getInstance()->getSkeletonData("spine/fixture.json");
+    QZSkeletonData* holder = QZSkeletonDataCache::getInstance()->getSkeletonData("skeletons/fixture.json");
     ASSERT_NE(holder, nullptr);
     EXPECT_NE(holder->getSkeletonData()->findBone("root"), nullptr);
     QZSkeletonAnimation* node = QZSkeletonAnimation::createWithData(holder);
@@ -171,15 +171,15 @@ TEST_F(Preloader, ASkeletonCallsBackOnlyOnceTheCacheHoldsItsData) {
 // An atlas that names no page size: the worker cannot cut the regions yet, so the
 // rendering thread reads the skeleton once the page texture gives the size.
 TEST_F(Preloader, ASkeletonWhoseAtlasNamesNoPageSizeIsReadOnceTheTextureIsIn) {
-    std::ifstream in(dir_ + "/spine/fixture.atlas");
+    std::ifstream in(dir_ + "/skeletons/fixture.atlas");
     std::string atlas((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string pageSize = "\nsize: 32,16\n";
     ASSERT_NE(atlas.find(pageSize), std::string::npos);
-    writeText("spine/bare.atlas", atlas.replace(atlas.find(pageSize), pageSize.size(), "\n"));
-    fs::copy_file(dir_ + "/spine/fixture.json", dir_ + "/spine/bare.json");
-    preloader()->asyncPreloadSpine("spine/bare.json", "spine/bare.atlas", nullptr, recorder());
+    writeText("skeletons/bare.atlas", atlas.replace(atlas.find(pageSize), pageSize.size(), "\n"));
+    fs::copy_file(dir_ + "/skeletons/fixture.json", dir_ + "/skeletons/bare.json");
+    preloader()->asyncPreloadSpine("skeletons/bare.json", "skeletons/bare.atlas", nullptr, recorder());
     ASSERT_TRUE(runUntil([this] { return !heard_.empty(); }));
-    QZSkeletonData* holder = QZSkeletonDataCache::getInstance()->getSkeletonData("spine/bare.json");
+    QZSkeletonData* holder = QZSkeletonDataCache::getInstance()->getSkeletonData("skeletons/bare.json");
     ASSERT_NE(holder, nullptr);
     ASSERT_NE(holder->getAtlas(), nullptr);
     const platform::AtlasPage& page = *holder->getAtlas()->getPages().front();
@@ -193,20 +193,20 @@ TEST_F(Preloader, TheCachesAsynchronousAddRunsOnThePreloader) {
     std::vector<std::string> heard;
     int tag = 0;
     QZSkeletonDataCache::getInstance()->addSkeletonDataAsync(
-        "spine/fixture.json", "spine/fixture.atlas", &tag,
+        "skeletons/fixture.json", "skeletons/fixture.atlas", &tag,
         [&](const std::string& json, const std::string& atlas, void* userData) {
             heard.push_back(json + "|" + atlas);
             EXPECT_EQ(userData, &tag);
         });
-    EXPECT_EQ(QZSkeletonDataCache::getInstance()->getSkeletonData("spine/fixture.json"), nullptr);
+    EXPECT_EQ(QZSkeletonDataCache::getInstance()->getSkeletonData("skeletons/fixture.json"), nullptr);
     EXPECT_EQ(preloader()->getPendingCount(), 1);
     ASSERT_TRUE(runUntil([&] { return !heard.empty(); }));
-    EXPECT_EQ(heard, (std::vector<std::string>{"spine/fixture.json|spine/fixture.atlas"}));
-    EXPECT_NE(QZSkeletonDataCache::getInstance()->getSkeletonData("spine/fixture.json"), nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{"skeletons/fixture.json|skeletons/fixture.atlas"}));
+    EXPECT_NE(QZSkeletonDataCache::getInstance()->getSkeletonData("skeletons/fixture.json"), nullptr);
 
     // Cached already: no second copy, and it still calls back.
     QZSkeletonDataCache::getInstance()->addSkeletonDataAsync(
-        "spine/fixture.json", "spine/fixture.atlas", &tag,
+        "skeletons/fixture.json", "skeletons/fixture.atlas", &tag,
         [&](const std::string& json, const std::string&, void*) { heard.push_back(json); });
     ASSERT_TRUE(runUntil([&] { return heard.size() == 2; }));
     EXPECT_EQ(QZSkeletonDataCache::getInstance()->size(), 1u);
@@ -217,21 +217,21 @@ TEST_F(Preloader, ALayoutCallsBackAfterItsPicturesAndSkeletons) {
     writeText("ui/hero.json", R"({"widgetTree": {"options": {"classname": "Panel"}, "children": [
         {"options": {"classname": "ImageView", "fileNameData": {"path": "ui/a.png"}}, "children": []},
         {"options": {"classname": "ZRSpineView", "customProperty":
-            "{\"JsonFile\": \"spine/fixture.json\", \"AtlasFile\": \"spine/fixture.atlas\"}"}, "children": []},
+            "{\"JsonFile\": \"skeletons/fixture.json\", \"AtlasFile\": \"skeletons/fixture.atlas\"}"}, "children": []},
         {"options": {"classname": "ZRSpineView", "customProperty":
-            "{\"JsonFile\": \"spine/none.json\", \"AtlasFile\": \"spine/fixture.atlas\"}"}, "children": []}]}})");
+            "{\"JsonFile\": \"skeletons/none.json\", \"AtlasFile\": \"skeletons/fixture.atlas\"}"}, "children": []}]}})");
     bool readyAtCallback = false;
     onHeard_ = [&](const std::string&) {
-        readyAtCallback = QZSkeletonDataCache::getInstance()->getSkeletonData("spine/fixture.json") &&
+        readyAtCallback = QZSkeletonDataCache::getInstance()->getSkeletonData("skeletons/fixture.json") &&
                           TextureCache::getInstance()->textureForKey("ui/a.png") &&
-                          TextureCache::getInstance()->textureForKey("spine/fixture.png");
+                          TextureCache::getInstance()->textureForKey("skeletons/fixture.png");
     };
     preloader()->asyncPreload("ui/hero.json", nullptr, recorder());
     ASSERT_TRUE(runUntil([this] { return !heard_.empty(); }));
     EXPECT_TRUE(readyAtCallback);
     // The layout still calls back: its broken skeleton was logged and is left out.
-    EXPECT_EQ(QZSkeletonDataCache::getInstance()->getSkeletonData("spine/none.json"), nullptr);
-    EXPECT_TRUE(log_->contains("spine/none.json"));
+    EXPECT_EQ(QZSkeletonDataCache::getInstance()->getSkeletonData("skeletons/none.json"), nullptr);
+    EXPECT_TRUE(log_->contains("skeletons/none.json"));
 }
 
 TEST_F(Preloader, RequestsQueuedInOneFrameAnswerInOrderEachOnce) {
@@ -242,9 +242,9 @@ TEST_F(Preloader, RequestsQueuedInOneFrameAnswerInOrderEachOnce) {
     std::vector<std::string> expected;
     for (int i = 0; i < 4; ++i) {
         preloader()->asyncPreload("ui/pics.json", nullptr, recorder());
-        preloader()->asyncPreloadSpine("spine/fixture.json", "spine/fixture.atlas", nullptr, recorder());
+        preloader()->asyncPreloadSpine("skeletons/fixture.json", "skeletons/fixture.atlas", nullptr, recorder());
         preloader()->asyncPreload("ui/empty.json", nullptr, recorder());
-        expected.insert(expected.end(), {"ui/pics.json", "spine/fixture.json", "ui/empty.json"});
+        expected.insert(expected.end(), {"ui/pics.json", "skeletons/fixture.json", "ui/empty.json"});
     }
     EXPECT_EQ(preloader()->getPendingCount(), 12);
     ASSERT_TRUE(runUntil([&] { return heard_.size() >= expected.size(); }));
@@ -259,12 +259,12 @@ TEST_F(Preloader, RequestsQueuedInOneFrameAnswerInOrderEachOnce) {
 
 TEST_F(Preloader, MissingOrBrokenFilesAreLoggedAndNeverHoldTheQueue) {
     writeText("ui/broken.json", "{\"widgetTree\": [");
-    writeText("spine/bad.atlas", "\nfixture.png\nsize: nonsense\n");
+    writeText("skeletons/bad.atlas", "\nfixture.png\nsize: nonsense\n");
     writeText("ui/after.json", "{}");
     preloader()->asyncPreload("ui/none.json", nullptr, recorder());
     preloader()->asyncPreload("ui/broken.json", nullptr, recorder());
-    preloader()->asyncPreloadSpine("spine/none.json", "spine/fixture.atlas", nullptr, recorder());
-    preloader()->asyncPreloadSpine("spine/fixture.json", "spine/bad.atlas", nullptr, recorder());
+    preloader()->asyncPreloadSpine("skeletons/none.json", "skeletons/fixture.atlas", nullptr, recorder());
+    preloader()->asyncPreloadSpine("skeletons/fixture.json", "skeletons/bad.atlas", nullptr, recorder());
     preloader()->asyncPreload("ui/after.json", nullptr, recorder());
     ASSERT_TRUE(runUntil([this] { return heard_.size() == 5; }));
     ASSERT_TRUE(
@@ -276,11 +276,11 @@ TEST_F(Preloader, MissingOrBrokenFilesAreLoggedAndNeverHoldTheQueue) {
     std::vector<std::string> files;
     for (const Heard& h : heard_)
         files.push_back(h.file);
-    EXPECT_EQ(files, (std::vector<std::string>{"ui/none.json", "ui/broken.json", "spine/none.json",
-                                               "spine/fixture.json", "ui/after.json"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"ui/none.json", "ui/broken.json", "skeletons/none.json",
+                                               "skeletons/fixture.json", "ui/after.json"}));
     EXPECT_TRUE(log_->contains("not a JSON layout: ui/broken.json"));
-    EXPECT_TRUE(log_->contains("skeleton not loaded: spine/none.json"));
-    EXPECT_TRUE(log_->contains("cannot load atlas spine/bad.atlas"));
+    EXPECT_TRUE(log_->contains("skeleton not loaded: skeletons/none.json"));
+    EXPECT_TRUE(log_->contains("cannot load atlas skeletons/bad.atlas"));
     EXPECT_EQ(QZSkeletonDataCache::getInstance()->size(), 0u);
 }
 
@@ -304,7 +304,7 @@ TEST_F(Preloader, StoppingWithWorkUnderWayCallsNobodyBack) {
     writeText("ui/pics.json", kImageLayout);
     for (int i = 0; i < 6; ++i) {
         preloader()->asyncPreload("ui/pics.json", nullptr, recorder());
-        preloader()->asyncPreloadSpine("spine/fixture.json", "spine/fixture.atlas", nullptr, recorder());
+        preloader()->asyncPreloadSpine("skeletons/fixture.json", "skeletons/fixture.atlas", nullptr, recorder());
     }
     frame();
     frame();
@@ -314,7 +314,7 @@ TEST_F(Preloader, StoppingWithWorkUnderWayCallsNobodyBack) {
     EXPECT_TRUE(heard_.empty());
 
     // A new instance starts clean and works.
-    preloader()->asyncPreloadSpine("spine/fixture.json", "spine/fixture.atlas", nullptr, recorder());
+    preloader()->asyncPreloadSpine("skeletons/fixture.json", "skeletons/fixture.atlas", nullptr, recorder());
     EXPECT_EQ(preloader()->getPendingCount(), 1);
     ASSERT_TRUE(runUntil([this] { return !heard_.empty(); }));
     EXPECT_EQ(heard_.size(), 1u);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sys/time.h>
 
 #include <chrono>
 #include <string>
@@ -73,7 +74,12 @@ TEST(UserDefaultKillTest, EveryFileAWriterLeavesWhenKilledIsWhole) {
         EXPECT_EQ(stored.find("isEffectMute")->asBool(), counter % 2 == 0);
         lastCounter = counter;
     }
-    // The next start clears what the killed writers left half-way.
+    // The next start (here a while later: what is young may be another process's
+    // save under way) clears what the killed writers left half-way.
+    for (const std::string& name : dir.entriesStartingWith("UserDefault.plist.tmp-")) {
+        struct timeval hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimes((dir / name).c_str(), hourAgo), 0);
+    }
     UserDefault::resetForTests();
     UserDefault::getInstance()->setFilePathForTests(path);
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("counter"), lastCounter);

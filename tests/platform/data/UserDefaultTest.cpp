@@ -1,6 +1,7 @@
 #include "platform/data/UserDefault.h"
 
 #include <gtest/gtest.h>
+#include <sys/time.h>
 
 #include <atomic>
 #include <cerrno>
@@ -136,7 +137,15 @@ TEST_F(UserDefaultTest, ACrashBetweenWriteAndRenameKeepsThePreviousValues) {
         EXPECT_GE(log->count(), 1u);
     }
     FileUtils::getInstance()->setBeforeRenameHookForTests(nullptr);
-    EXPECT_EQ(dir.entriesStartingWith("UserDefault.plist.tmp-").size(), 1u) << "the crash left its temporary";
+    const std::vector<std::string> left = dir.entriesStartingWith("UserDefault.plist.tmp-");
+    ASSERT_EQ(left.size(), 1u) << "the crash left its temporary";
+    // Young, it may be another process's save under way: a load leaves it alone.
+    restart();
+    EXPECT_EQ(dir.entriesStartingWith("UserDefault.plist.tmp-").size(), 1u) << "a minute-old temporary stays";
+    // An hour old, it is a leftover.
+    const std::string leftover = dir / left[0];
+    struct timeval hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimes(leftover.c_str(), hourAgo), 0);
 
     ScopedLogCapture log;
     restart();
