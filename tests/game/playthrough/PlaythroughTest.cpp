@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -144,6 +145,48 @@ bool samePixels(platform::Image* a, platform::Image* b) {
            a->getDataLen() == b->getDataLen() && std::equal(a->getData(), a->getData() + a->getDataLen(), b->getData());
 }
 
+// Pixels of a quarter-size step inside a design-space rectangle (y up) that pass `test`.
+template <typename Test>
+double shareOf(platform::Image* step, float x0, float y0, float x1, float y1, Test test) {
+    const float s = step->getWidth() / 768.0f;
+    int hits = 0, all = 0;
+    for (int y = static_cast<int>((1024 - y1) * s); y < static_cast<int>((1024 - y0) * s); ++y)
+        for (int x = static_cast<int>(x0 * s); x < static_cast<int>(x1 * s); ++x, ++all)
+            hits += test(step->getPixel(x, y));
+    return all ? static_cast<double>(hits) / all : 0;
+}
+bool blue(const platform::Color4B& c) { return c.b > c.r + 60 && c.b > c.g + 20; }
+// The share of pixels that differ by more than 40 in some channel.
+double changedShare(platform::Image* a, platform::Image* b) {
+    int changed = 0;
+    for (int y = 0; y < a->getHeight(); ++y)
+        for (int x = 0; x < a->getWidth(); ++x) {
+            const platform::Color4B p = a->getPixel(x, y), q = b->getPixel(x, y);
+            changed += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 40;
+        }
+    return static_cast<double>(changed) / (a->getWidth() * a->getHeight());
+}
+
+// What some steps must show whatever the goldens hold (a golden written anew must not
+// quietly accept a step that shows nothing): `steps` by their two-digit number.
+void expectTheStepsShowWhatTheyClaim(const std::map<int, platform::Image*>& steps) {
+    auto at = [&](int n) { return steps.count(n) ? steps.at(n) : nullptr; };
+    for (int n : {1, 11, 12, 19, 20, 21, 22, 23, 27})
+        if (!at(n)) return ADD_FAILURE() << "no step " << n;
+    // The blue dye over the left of the head: its tufts turn blue (no sky there).
+    const double blueBefore = shareOf(at(11), 60, 560, 330, 780, blue), blueAfter = shareOf(at(12), 60, 560, 330, 780, blue);
+    EXPECT_GT(blueAfter, blueBefore + 0.05) << "the dye shows no blue: " << blueBefore << " -> " << blueAfter;
+    // The first clothes are a blue shirt on the belly.
+    const double shirtBefore = shareOf(at(19), 330, 390, 430, 460, blue), shirtAfter = shareOf(at(20), 330, 390, 430, 460, blue);
+    EXPECT_GT(shirtAfter, 0.5) << "no shirt on the pet: " << shirtBefore << " -> " << shirtAfter;
+    EXPECT_LT(shirtBefore, 0.1);
+    // Three backdrops, each unlike the others.
+    for (auto [a, b] : {std::pair{21, 22}, std::pair{22, 23}, std::pair{21, 23}})
+        EXPECT_GT(changedShare(at(a), at(b)), 0.25) << "backdrops " << a << " and " << b << " look alike";
+    // Start over ends on the title scene again: much as it began.
+    EXPECT_LT(changedShare(at(1), at(27)), 0.15) << "start over did not end on the title scene";
+}
+
 struct Pet {
     const char* name;
 };
@@ -188,6 +231,7 @@ TEST_P(Playthrough, TheWholeGameTwiceWithTheSamePixelsAsTheGoldens) {
     EXPECT_NE(output.find("action 19 ", question), std::string::npos) << "no title scene after start over";
 
     std::vector<platform::Image*> steps;
+    std::map<int, platform::Image*> numbered;
     for (const std::string& shot : shots) {
         SCOPED_TRACE(shot);
         auto* a = platform::Image::create();
@@ -200,6 +244,7 @@ TEST_P(Playthrough, TheWholeGameTwiceWithTheSamePixelsAsTheGoldens) {
         const std::string step = shot.substr(0, shot.rfind('.'));
         EXPECT_TRUE(goldentest::matchesGolden(small, "playthrough/" + step, kGoldenTolerance));
         steps.push_back(small);
+        numbered[std::atoi(step.substr(pet.size() + 1).c_str())] = small;
         // The README's picture of the salon: the dog groomed and dressed, back from the show.
         if (pet == "dog" && step == "dog-26-back") {
             const std::string readme = std::string(VELMORA_SCREENSHOTS) + "/salon.png";
@@ -207,6 +252,7 @@ TEST_P(Playthrough, TheWholeGameTwiceWithTheSamePixelsAsTheGoldens) {
             EXPECT_TRUE(a->saveToPNG(readme, 6, false)) << readme;
         }
     }
+    expectTheStepsShowWhatTheyClaim(numbered);
     writeContactSheet(steps, root + "/" + pet + "-steps.png");
     fs::remove_all(second.folder);  // the first run's pictures stay to look at
 }
