@@ -52,22 +52,36 @@ struct Session {
     bool start(const std::string& script, long frames) {
         fs::remove_all(folder);
         fs::create_directories(folder);
-        const std::vector<std::string> args = {VELMORA_PROGRAM, "--headless", "--frames", std::to_string(frames),
-                                               "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                                               "--script", script};
+        const std::vector<std::string> args = {
+            VELMORA_PROGRAM, "--headless",
+            "--frames",      std::to_string(frames),
+            "--size",        std::to_string(kWidth) + "x" + std::to_string(kHeight),
+            "--script",      script};
+        // The session's own folders replace the inherited ones (the first of two
+        // equal names would win), so the two runs share no settings or album.
+        const std::vector<std::pair<std::string, std::string>> own = {
+            {"HOME", folder},
+            {"XDG_PICTURES_DIR", folder + "/Pictures"},
+            {"XDG_DATA_HOME", folder + "/data"},
+            {"TMPDIR", folder + "/tmp"},
+            {"SDL_AUDIODRIVER", "dummy"}};
         std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        for (const char* var : {"HOME=", "XDG_PICTURES_DIR=/Pictures", "XDG_DATA_HOME=/data", "TMPDIR=/tmp"}) {
-            const std::string v = var;
-            const size_t eq = v.find('=');
-            env.push_back(v.substr(0, eq + 1) + folder + v.substr(eq + 1));
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const bool replaced = std::any_of(own.begin(), own.end(), [&](const auto& v) {
+                return entry.compare(0, v.first.size() + 1, v.first + "=") == 0;
+            });
+            if (!replaced) env.push_back(entry);
         }
-        env.push_back("SDL_AUDIODRIVER=dummy");
+        for (const auto& [name, value] : own)
+            env.push_back(name + "=" + value);
         fs::create_directories(folder + "/tmp");
         std::vector<char*> argv, envp;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        for (const auto& e : env)
+            envp.push_back(const_cast<char*>(e.c_str()));
         envp.push_back(nullptr);
         const std::string log = logPath();
         posix_spawn_file_actions_t files;
@@ -119,8 +133,10 @@ platform::Image* quarter(platform::Image* image) {
                     sum[0] += c.r, sum[1] += c.g, sum[2] += c.b, sum[3] += c.a;
                 }
             small->setPixel(x, y,
-                            platform::Color4B(static_cast<uint8_t>((sum[0] + 2) / 4), static_cast<uint8_t>((sum[1] + 2) / 4),
-                                              static_cast<uint8_t>((sum[2] + 2) / 4), static_cast<uint8_t>((sum[3] + 2) / 4)));
+                            platform::Color4B(static_cast<uint8_t>((sum[0] + 2) / 4),
+                                              static_cast<uint8_t>((sum[1] + 2) / 4),
+                                              static_cast<uint8_t>((sum[2] + 2) / 4),
+                                              static_cast<uint8_t>((sum[3] + 2) / 4)));
         }
     return small;
 }
@@ -133,16 +149,19 @@ void writeContactSheet(const std::vector<platform::Image*>& steps, const std::st
     auto* sheet = platform::Image::create();
     sheet->initWithColor(columns * (w + gap), rows * (h + gap), platform::Color4B(40, 40, 40, 255), false);
     for (size_t i = 0; i < steps.size(); ++i) {
-        const int ox = static_cast<int>(i % columns) * (w + gap), oy = static_cast<int>(i / columns) * (h + gap);
+        const int ox = static_cast<int>(i % columns) * (w + gap),
+                  oy = static_cast<int>(i / columns) * (h + gap);
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) sheet->setPixel(ox + x, oy + y, steps[i]->getPixel(x, y));
+            for (int x = 0; x < w; ++x)
+                sheet->setPixel(ox + x, oy + y, steps[i]->getPixel(x, y));
     }
     sheet->saveToPNG(path, 6, false);
 }
 
 bool samePixels(platform::Image* a, platform::Image* b) {
     return a->getWidth() == b->getWidth() && a->getHeight() == b->getHeight() &&
-           a->getDataLen() == b->getDataLen() && std::equal(a->getData(), a->getData() + a->getDataLen(), b->getData());
+           a->getDataLen() == b->getDataLen() &&
+           std::equal(a->getData(), a->getData() + a->getDataLen(), b->getData());
 }
 
 // Pixels of a quarter-size step inside a design-space rectangle (y up) that pass `test`.
@@ -155,7 +174,9 @@ double shareOf(platform::Image* step, float x0, float y0, float x1, float y1, Te
             hits += test(step->getPixel(x, y));
     return all ? static_cast<double>(hits) / all : 0;
 }
-bool blue(const platform::Color4B& c) { return c.b > c.r + 60 && c.b > c.g + 20; }
+bool blue(const platform::Color4B& c) {
+    return c.b > c.r + 60 && c.b > c.g + 20;
+}
 // The share of pixels that differ by more than 40 in some channel.
 double changedShare(platform::Image* a, platform::Image* b) {
     int changed = 0;
@@ -174,10 +195,12 @@ void expectTheStepsShowWhatTheyClaim(const std::map<int, platform::Image*>& step
     for (int n : {1, 11, 12, 19, 20, 21, 22, 23, 27})
         if (!at(n)) return ADD_FAILURE() << "no step " << n;
     // The blue dye over the left of the head: its tufts turn blue (no sky there).
-    const double blueBefore = shareOf(at(11), 60, 560, 330, 780, blue), blueAfter = shareOf(at(12), 60, 560, 330, 780, blue);
+    const double blueBefore = shareOf(at(11), 60, 560, 330, 780, blue),
+                 blueAfter = shareOf(at(12), 60, 560, 330, 780, blue);
     EXPECT_GT(blueAfter, blueBefore + 0.05) << "the dye shows no blue: " << blueBefore << " -> " << blueAfter;
     // The first clothes are a blue shirt on the belly.
-    const double shirtBefore = shareOf(at(19), 330, 390, 430, 460, blue), shirtAfter = shareOf(at(20), 330, 390, 430, 460, blue);
+    const double shirtBefore = shareOf(at(19), 330, 390, 430, 460, blue),
+                 shirtAfter = shareOf(at(20), 330, 390, 430, 460, blue);
     EXPECT_GT(shirtAfter, 0.5) << "no shirt on the pet: " << shirtBefore << " -> " << shirtAfter;
     EXPECT_LT(shirtBefore, 0.1);
     // Three backdrops, each unlike the others.
@@ -257,7 +280,10 @@ TEST_P(Playthrough, TheWholeGameTwiceWithTheSamePixelsAsTheGoldens) {
     fs::remove_all(second.folder);  // the first run's pictures stay to look at
 }
 
-INSTANTIATE_TEST_SUITE_P(Pets, Playthrough, ::testing::Values(Pet{"dog"}, Pet{"cat"}, Pet{"rabbit"}, Pet{"monkey"}),
-                         [](const ::testing::TestParamInfo<Pet>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pets, Playthrough,
+                         ::testing::Values(Pet{"dog"}, Pet{"cat"}, Pet{"rabbit"}, Pet{"monkey"}),
+                         [](const ::testing::TestParamInfo<Pet>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
