@@ -276,6 +276,12 @@ TEST_P(Playthrough, TheWholeGameTwiceWithTheSamePixelsAsTheGoldens) {
         }
     }
     expectTheStepsShowWhatTheyClaim(numbered);
+    // The album's photo is the show as it stood, without the menu: much like its last backdrop.
+    photo->saveToPNG(root + "/" + pet + "-album-photo.png", 6, false);  // to look at
+    if (numbered.count(23)) {
+        const double unlike = changedShare(quarter(photo), numbered[23]);
+        EXPECT_LT(unlike, 0.2) << "the album photo does not show the show scene";
+    }
     writeContactSheet(steps, root + "/" + pet + "-steps.png");
     fs::remove_all(second.folder);  // the first run's pictures stay to look at
 }
