@@ -1,6 +1,7 @@
 #include "layout/ZRJson.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -17,6 +18,31 @@
 namespace zr {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The browser build's C++ library has no floating-point from_chars. Its C library
+// knows no locale but "C", so strtod reads numbers exactly as from_chars does here.
+struct DoubleRead {
+    const char* ptr;
+    std::errc ec;
+};
+DoubleRead readDouble(const char* start, const char* end, double& value) {
+    const std::string text(start, end);
+    char* stop = nullptr;
+    errno = 0;
+    const double read = std::strtod(text.c_str(), &stop);
+    DoubleRead result{start + (stop - text.c_str()), std::errc()};
+    if (errno == ERANGE && (read == 0 || std::isinf(read)))
+        result.ec = std::errc::result_out_of_range;
+    else
+        value = read;
+    return result;
+}
+#else
+std::from_chars_result readDouble(const char* start, const char* end, double& value) {
+    return std::from_chars(start, end, value);
+}
+#endif
 
 void* (*s_malloc)(size_t) = std::malloc;
 void (*s_free)(void*) = std::free;
@@ -447,7 +473,7 @@ private:
         }
         double value = 0;
         // from_chars ignores the locale, unlike strtod.
-        const auto result = std::from_chars(start, q, value);
+        const auto result = readDouble(start, q, value);
         if (result.ec == std::errc::result_out_of_range) {
             // Too large runs to infinity, too small to zero, keeping the sign.
             const char* e = start;

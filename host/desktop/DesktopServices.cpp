@@ -3,6 +3,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <atomic>
 #include <cctype>
@@ -159,6 +162,11 @@ bool openAddress(const std::string& address, bool printOnly) {
         std::printf("open %s\n", address.c_str());
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    // A browser opens it in a new tab that cannot reach back into the game's page.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, address.c_str());
+    return true;
+#else
     // The address is one argument of the opener, never text for a shell.
     char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(address.c_str()), nullptr};
     pid_t pid = 0;
@@ -172,6 +180,7 @@ bool openAddress(const std::string& address, bool printOnly) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace desktop

@@ -4,15 +4,24 @@
 #include <memory>
 #include <mutex>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/audio/web/WebAudioEngine.h"
+#else
 #include "platform/audio/SdlMixerAudioEngine.h"
+#endif
 
 namespace platform {
 
 namespace {
+#ifdef __EMSCRIPTEN__
+using DefaultEngine = WebAudioEngine;
+#else
+using DefaultEngine = SdlMixerAudioEngine;
+#endif
 std::atomic<AudioEngine*> installed{nullptr};
 std::mutex defaultMutex;
-std::unique_ptr<SdlMixerAudioEngine>& defaultEngine() {
-    static std::unique_ptr<SdlMixerAudioEngine> engine;
+std::unique_ptr<DefaultEngine>& defaultEngine() {
+    static std::unique_ptr<DefaultEngine> engine;
     return engine;
 }
 }  // namespace
@@ -21,7 +30,7 @@ AudioEngine* AudioEngine::shared() {
     if (AudioEngine* engine = installed.load()) return engine;
     std::lock_guard<std::mutex> lock(defaultMutex);
     auto& engine = defaultEngine();
-    if (!engine) engine.reset(new SdlMixerAudioEngine());  // opens the device at its first sound
+    if (!engine) engine.reset(new DefaultEngine());  // opens the device at its first sound
     return engine.get();
 }
 

@@ -5,7 +5,11 @@
 #include "platform/render/EGLHeadlessView.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/Image.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/render/web/WebCanvasView.h"
+#else
 #include "platform/render/SDLWindowView.h"
+#endif
 #include "platform/render/ShaderCache.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/nodes/SpriteFrameCache.h"
@@ -14,6 +18,11 @@
 namespace platform {
 
 std::unique_ptr<RenderHost> RenderHost::createHeadless(int frameWidth, int frameHeight) {
+#ifdef __EMSCRIPTEN__
+    // A page has no off-screen EGL: its one surface is the canvas.
+    PLATFORM_LOG_ERROR("RenderHost: no headless GL in a browser (%dx%d asked)", frameWidth, frameHeight);
+    return nullptr;
+#else
     EGLHeadlessView* view = EGLHeadlessView::create(frameWidth, frameHeight);
     if (!view) return nullptr;
     std::unique_ptr<RenderHost> host(new RenderHost());
@@ -21,10 +30,24 @@ std::unique_ptr<RenderHost> RenderHost::createHeadless(int frameWidth, int frame
     view->retain();
     host->attach();
     return host;
+#endif
 }
 
+namespace {
+#ifdef __EMSCRIPTEN__
+// In a browser the window is the page's canvas; the page decides its size.
+using WindowView = WebCanvasView;
+WebCanvasView* createWindowView(const std::string&, int, int) { return WebCanvasView::create("#canvas"); }
+#else
+using WindowView = SDLWindowView;
+SDLWindowView* createWindowView(const std::string& title, int width, int height) {
+    return SDLWindowView::create(title, width, height, true);
+}
+#endif
+}  // namespace
+
 std::unique_ptr<RenderHost> RenderHost::createWindow(const std::string& title, int width, int height) {
-    SDLWindowView* view = SDLWindowView::create(title, width, height, true);
+    WindowView* view = createWindowView(title, width, height);
     if (!view) return nullptr;
     std::unique_ptr<RenderHost> host(new RenderHost());
     host->view_ = view;
@@ -57,8 +80,12 @@ RenderHost::~RenderHost() {
 }
 
 bool RenderHost::isCloseRequested() const {
+#ifdef __EMSCRIPTEN__
+    return false;  // a tab closes without asking the game
+#else
     auto* window = dynamic_cast<SDLWindowView*>(view_);
     return window && window->isCloseRequested();
+#endif
 }
 
 void RenderHost::pollEvents() {
@@ -72,9 +99,12 @@ void RenderHost::present() {
 bool RenderHost::saveScreenshot(const std::string& path) {
     AutoreleasePool pool;
     Image* frame = nullptr;
+#ifndef __EMSCRIPTEN__
     if (auto* headless = dynamic_cast<EGLHeadlessView*>(view_))
         frame = headless->readFrame();
-    else if (auto* window = dynamic_cast<SDLWindowView*>(view_))
+    else
+#endif
+    if (auto* window = dynamic_cast<WindowView*>(view_))
         frame = window->readFrame();
     if (!frame) {
         PLATFORM_LOG_ERROR("RenderHost: no frame to save as '%s'", path.c_str());
