@@ -3,7 +3,8 @@
 // every game call queued to that thread; host answers from the main ("UI") thread.
 // Through the JNI entry points alone it starts the game, plays the title scene,
 // goes to the background and back after 30 s, loses its GL context and makes a new
-// one, and presses back — checking what the host receives and what GL shows.
+// one, and presses back — checking what the host receives and what GL shows. On the way
+// it uses a tool in the salon (a blue dye stroke) and checks the tufts turned blue.
 // Arguments: library, resource pack, writable folder, screenshot folder.
 package velmora.test;
 
@@ -54,6 +55,36 @@ public final class AndroidDriver {
             VelmoraGame.onTouchesBegin(id, x, y);
             VelmoraGame.onTouchesEnd(id, x, y);
         });
+    }
+
+    // One finger along the points (design space), two frames between two of them.
+    void drag(float[][] points) throws Exception {
+        int[] id = {8};
+        for (int i = 0; i < points.length; ++i) {
+            float[] x = {points[i][0] * SCALE}, y = {H - points[i][1] * SCALE};
+            boolean first = i == 0, last = i == points.length - 1;
+            onGl(() -> {
+                if (first) VelmoraGame.onTouchesBegin(id, x, y);
+                else VelmoraGame.onTouchesMove(id, x, y);
+                if (last) VelmoraGame.onTouchesEnd(id, x, y);
+            });
+            frames(2, FRAME_MICROS);
+        }
+    }
+    static float[][] line(float x0, float x1, float y, int steps) {
+        float[][] points = new float[steps + 1][];
+        for (int i = 0; i <= steps; ++i) points[i] = new float[] {x0 + (x1 - x0) * i / steps, y};
+        return points;
+    }
+    // Blue pixels over the left half of the pet's head (no sky there, only fur, tufts and wallpaper).
+    static int bluePixels(int[] pixels) {
+        int n = 0;
+        for (int y = Math.round(H - 780 * SCALE); y < Math.round(H - 560 * SCALE); ++y)
+            for (int x = Math.round(60 * SCALE); x < Math.round(330 * SCALE); ++x) {
+                int p = pixels[y * W + x], r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+                if (b > r + 60 && b > g + 20) ++n;
+            }
+        return n;
     }
 
     int[] screenshot(String name) throws Exception {
@@ -138,6 +169,19 @@ public final class AndroidDriver {
         check(sent(received(), "void 20 "), "the salon hides the host's more-games button");
         check(changed(played, salon, 16) > 0.5, "the salon is on screen ("
               + Math.round(100 * changed(played, salon, 16)) + "% of the pixels changed)");
+
+        // ---- a tool through touches alone: two pages on to the dyes, the blue one, a stroke over the head
+        drag(line(509, 259, 110, 4));
+        seconds(0.8);
+        drag(line(509, 259, 110, 4));
+        seconds(0.8);
+        tap(480, 84);
+        seconds(0.2);
+        drag(line(180, 580, 650, 40));
+        seconds(0.5);
+        int[] dyed = screenshot("3b-dyed");
+        check(bluePixels(dyed) > bluePixels(salon) + 300, "a blue dye stroke colours the tufts it crosses ("
+              + bluePixels(salon) + " blue pixels before, " + bluePixels(dyed) + " after)");
 
         // ---- background for 30 s, host events from the UI thread meanwhile
         received();
