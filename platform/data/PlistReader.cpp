@@ -2,6 +2,7 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -65,7 +66,12 @@ bool toValue(plist_t node, int depth, Value& out, std::string& error) {
         case PLIST_KEY: {
             uint64_t length = 0;
             const char* s = plist_get_string_ptr(node, &length);
-            out = Value(s ? wellFormedUtf8(std::string(s, static_cast<size_t>(length))) : std::string());
+            // Text ends at its first NUL, as a key does: no file the writer makes holds one,
+            // and a value with one could never be written back (a settings store that
+            // read it could then never save again).
+            std::string text = s ? std::string(s, static_cast<size_t>(length)) : std::string();
+            text.resize(std::min(text.size(), text.find('\0')));
+            out = Value(wellFormedUtf8(text));
             return true;
         }
         case PLIST_DATE: {

@@ -331,6 +331,23 @@ TEST(PlistReaderTest, SingleByteTextInABinaryPlistReadsAsLatin1AndWritesBack) {
     EXPECT_EQ(PlistReader::readBytes(again), v);
 }
 
+TEST(PlistReaderTest, TextWithNulBytesReadsUpToTheFirstAndWritesBack) {
+    // A settings file whose string holds NUL bytes: what is read must be writable again,
+    // or the store could never save. Text ends at its first NUL, as a key already does.
+    const std::string xml = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                                        "\t<key>name</key>\n\t<string>Bo") +
+                            std::string(3, '\0') + "b</string>\n</dict>\n</plist>\n";
+    for (Format format : {Format::Xml, Format::Binary}) {
+        ValueDict dict;
+        ASSERT_TRUE(PlistReader::readDictionaryFromBytes(reinterpret_cast<const uint8_t*>(xml.data()), xml.size(),
+                                                         dict));
+        ASSERT_NE(dict.find("name"), nullptr);
+        EXPECT_EQ(dict.find("name")->asString(), "Bo");
+        std::vector<uint8_t> again;
+        EXPECT_TRUE(PlistWriter::writeToBytes(Value(dict), format, again));
+    }
+}
+
 TEST(PlistReaderTest, NestingWithinTheLimitIsRead) {
     Value xml = PlistReader::readBytes(bytesOf(deeplyNested(PlistReader::kMaxDepth)));
     ASSERT_TRUE(xml.isArray());
