@@ -180,6 +180,7 @@ int runHeadless(const Options& options) {
                           : GLView::createWithoutSurface(float(options.width), float(options.height));
     if (!render) logPrintf(LogPriority::Warn, "velmora", "no headless GL: frames are run but not drawn");
     start(options, view);
+    if (!options.gate.empty()) ZRExitGate::setOn(options.gate == "on");
 
     Director* director = Director::getInstance();
     const float dt = static_cast<float>(kStepMicros / 1e6);

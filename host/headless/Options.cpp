@@ -120,6 +120,15 @@ const Flag kFlags[] = {
                     ", not '" + value + "'";
          return false;
      }},
+    {"--gate", true, "on|off: the grown-up's gate before the ways out of the game, for this run",
+     [](Options& o, const char* value, std::string* message) {
+         if (std::string(value) == "on" || std::string(value) == "off") {
+             o.gate = value;
+             return true;
+         }
+         *message = std::string("--gate wants on or off, not '") + value + "'";
+         return false;
+     }},
     {"--seed", true, "S: the monkey's seed, a whole number (default 1)",
      [](Options& o, const char* value, std::string* message) {
          errno = 0;

@@ -23,6 +23,7 @@ struct Options {
     std::string script;               // --script PATH: a scripted headless session
     long monkey = 0;                  // --monkey EVENTS: a run of random events instead of a script
     uint64_t seed = 1;                // --seed S: the monkey's seed
+    std::string gate;                 // --gate on|off: the grown-up's gate for this run ("" = as stored)
     std::string assets;               // --assets DIR: the resource pack (default: the build's)
     bool stats = false;               // --stats: per-frame and start-up figures at the end
     std::vector<std::string> errors;  // one line a bad argument
