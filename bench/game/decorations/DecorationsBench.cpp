@@ -5,6 +5,8 @@
 // VELMORA_ASSETS_DIR naming the resource pack.
 #include <benchmark/benchmark.h>
 
+#include "bench/game/support/SalonBench.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -29,53 +31,13 @@
 
 namespace {
 
-constexpr int64_t kStepMicros = 16667;
-constexpr float kStep = 1.0f / 60;
+using salonbench::frame;
+using salonbench::host;
 
-platform::RenderHost* host() {
-    static std::unique_ptr<platform::RenderHost> render = [] {
-        static platform::NullLogSink quiet;
-        platform::setLogSink(&quiet);
-        platform::Clock::useManual(1000000);
-        auto made = platform::RenderHost::createHeadless(768, 1024);
-        if (made) made->getView()->setDesignResolutionSize(768, 1024, platform::ResolutionPolicy::NoBorder);
-        return made;
-    }();
-    return render.get();
-}
-
-void frame() {
-    platform::Clock::advanceMicros(kStepMicros);
-    platform::Director::getInstance()->stepFrame(kStep);
-}
-
-// The first pet's salon, running; null (and the benchmark skipped) without GL or pack.
 Haircut* openSalon(benchmark::State& state) {
-    const char* pack = std::getenv("VELMORA_ASSETS_DIR");
-    if (!pack || !std::filesystem::is_directory(pack)) {
-        state.SkipWithError("VELMORA_ASSETS_DIR does not name the resource pack");
-        return nullptr;
-    }
-    if (!host()) {
-        state.SkipWithError("no headless GL");
-        return nullptr;
-    }
-    static const bool searched = (platform::FileUtils::getInstance()->addSearchPath(pack, true), true);
-    (void)searched;
-    TO_SCALE_WIDTH = 1;
-    g_modelNo = 1;
-    platform::Scene* scene = Haircut::scene(nullptr);
-    if (!scene) {
-        state.SkipWithError("the salon could not be built");
-        return nullptr;
-    }
-    platform::Director* director = platform::Director::getInstance();
-    if (director->getRunningScene())
-        director->replaceScene(scene);
-    else
-        director->runWithScene(scene);
-    frame();
-    return static_cast<Haircut*>(scene->getChildren()[0]);
+    Haircut* salon = salonbench::openSalon(state, 1);
+    if (salon) frame();
+    return salon;
 }
 
 // Drops copies of a sticker icon across the face, as the finger would let them go.

@@ -4,6 +4,8 @@
 // draw calls per frame. Run with VELMORA_ASSETS_DIR naming the resource pack.
 #include <benchmark/benchmark.h>
 
+#include "bench/game/support/SalonBench.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -25,47 +27,14 @@
 
 namespace {
 
-constexpr int64_t kStepMicros = 16667;
-constexpr float kStep = 1.0f / 60;
+using salonbench::host;
+using salonbench::kStep;
+using salonbench::kStepMicros;
 
-platform::RenderHost* host() {
-    static std::unique_ptr<platform::RenderHost> render = [] {
-        static platform::NullLogSink quiet;
-        platform::setLogSink(&quiet);
-        platform::Clock::useManual(1000000);
-        auto made = platform::RenderHost::createHeadless(768, 1024);
-        if (made) made->getView()->setDesignResolutionSize(768, 1024, platform::ResolutionPolicy::NoBorder);
-        return made;
-    }();
-    return render.get();
-}
-
-// The pet's salon running, settled for a second; null (and the benchmark skipped) without GL or pack.
 Haircut* openSalon(benchmark::State& state, int pet) {
-    const char* pack = std::getenv("VELMORA_ASSETS_DIR");
-    if (!pack || !std::filesystem::is_directory(pack)) {
-        state.SkipWithError("VELMORA_ASSETS_DIR does not name the resource pack");
-        return nullptr;
-    }
-    if (!host()) {
-        state.SkipWithError("no headless GL");
-        return nullptr;
-    }
-    static const bool searched = (platform::FileUtils::getInstance()->addSearchPath(pack, true), true);
-    (void)searched;
-    TO_SCALE_WIDTH = 1;
-    g_modelNo = pet;
-    platform::Scene* scene = Haircut::scene(nullptr);
-    if (!scene) {
-        state.SkipWithError("the salon could not be built");
-        return nullptr;
-    }
+    Haircut* salon = salonbench::openSalon(state, pet);
+    if (!salon) return nullptr;
     platform::Director* director = platform::Director::getInstance();
-    if (director->getRunningScene())
-        director->replaceScene(scene);
-    else
-        director->runWithScene(scene);
-    Haircut* salon = static_cast<Haircut*>(scene->getChildren()[0]);
     // The pet idles, as it does between reactions.
     salon->getSkeleton()->playAnimation("Idle", true);
     for (int i = 0; i < 60; ++i) {

@@ -6,6 +6,8 @@
 // naming the resource pack.
 #include <benchmark/benchmark.h>
 
+#include "bench/game/support/SalonBench.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -38,61 +40,26 @@
 
 namespace {
 
-constexpr int64_t kStepMicros = 16667;
-constexpr float kStep = 1.0f / 60;
 constexpr int kBubblesPerTuft = 8;
 
-platform::RenderHost* host() {
-    static std::unique_ptr<platform::RenderHost> render = [] {
-        static platform::NullLogSink quiet;
-        platform::setLogSink(&quiet);
-        platform::Clock::useManual(1000000);
-        auto made = platform::RenderHost::createHeadless(768, 1024);
-        if (made) made->getView()->setDesignResolutionSize(768, 1024, platform::ResolutionPolicy::NoBorder);
-        return made;
-    }();
-    return render.get();
-}
+using salonbench::host;
 
 platform::Director* director() {
     return platform::Director::getInstance();
 }
 
-void frame() {
-    platform::Clock::advanceMicros(kStepMicros);
-    director()->stepFrame(kStep);
-}
+using salonbench::frame;
 
 Haircut* openSalon(benchmark::State& state) {
-    const char* pack = std::getenv("VELMORA_ASSETS_DIR");
-    if (!pack || !std::filesystem::is_directory(pack)) {
-        state.SkipWithError("VELMORA_ASSETS_DIR does not name the resource pack");
-        return nullptr;
-    }
-    if (!host()) {
-        state.SkipWithError("no headless GL");
-        return nullptr;
-    }
-    static const bool searched = (platform::FileUtils::getInstance()->addSearchPath(pack, true), true);
-    (void)searched;
     // Sounds are registered as at start-up and recorded, not played.
     static platform::RecordingAudioEngine audio;
     static const bool sounds = (platform::AudioEngine::setShared(&audio), Common::loadEffect(), true);
     (void)sounds;
-    TO_SCALE_WIDTH = 1;
-    g_modelNo = 1;
-    platform::Scene* scene = Haircut::scene(nullptr);
-    if (!scene) {
-        state.SkipWithError("the salon could not be built");
-        return nullptr;
-    }
-    if (director()->getRunningScene())
-        director()->replaceScene(scene);
-    else
-        director()->runWithScene(scene);
+    Haircut* salon = salonbench::openSalon(state, 1);
+    if (!salon) return nullptr;
     for (int i = 0; i < 60; ++i)
         frame();
-    return static_cast<Haircut*>(scene->getChildren()[0]);
+    return salon;
 }
 
 platform::Point hairCentre(Haircut* salon) {
