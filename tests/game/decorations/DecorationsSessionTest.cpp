@@ -10,6 +10,7 @@
 
 #include "platform/base/Ref.h"
 #include "platform/render/Image.h"
+#include "tests/support/ProgramRun.h"
 
 using namespace platform;
 
@@ -45,15 +46,10 @@ TEST(DecorationsSession, TheDogDressedUpWithABowAStickerACrownAndAShirt) {
     std::remove("decorate_before.png");
     std::remove("decorate_after.png");
     const std::string command = std::string("'") + program + "' --headless --frames 1520 --script '" +
-                                source + "/tests/game/decorations/decorate_session.script' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    const int status = pclose(pipe);
-    EXPECT_EQ(status, 0) << output;
+                                source + "/tests/game/decorations/decorate_session.script'";
+    const programtest::ProgramRun run = programtest::runProgram(command);
+    const std::string& output = run.output;
+    EXPECT_EQ(run.status, 0) << output;
     EXPECT_NE(output.find("ran 1520 frames"), std::string::npos) << output;
     EXPECT_EQ(output.find("\nE/"), std::string::npos) << output;
 
