@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/base/Log.h"
-#include "platform/skeletal/Animation.h"
+#include "platform/skeletal/AnimationClip.h"
 #include "platform/skeletal/AnimationState.h"
 #include "platform/skeletal/AnimationStateData.h"
 #include "platform/skeletal/Atlas.h"

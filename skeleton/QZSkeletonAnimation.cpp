@@ -10,7 +10,7 @@
 #include "platform/render/TextureCache.h"
 #include "platform/runtime/Director.h"
 #include "platform/runtime/Touch.h"
-#include "platform/skeletal/Animation.h"
+#include "platform/skeletal/AnimationClip.h"
 #include "platform/skeletal/AnimationStateData.h"
 #include "platform/skeletal/Atlas.h"
 #include "platform/skeletal/AttachmentLoader.h"
@@ -147,7 +147,7 @@ void QZSkeletonAnimation::clearAllAnimation() {
     clearTracks();
 }
 
-Animation* QZSkeletonAnimation::getAnimation(const std::string& name) const {
+AnimationClip* QZSkeletonAnimation::getAnimation(const std::string& name) const {
     return findAnimation(name);
 }
 

@@ -18,7 +18,7 @@
 #include "toolkit/QZBase.h"
 
 namespace platform {
-class Animation;
+class AnimationClip;
 class Atlas;
 class Bone;
 class RegionAttachment;
@@ -66,7 +66,7 @@ public:
     platform::TrackEntry* addAnimation(const std::string& name, bool loop, int track = 0, float delay = 0);
     void stopAnimation(int track = 0);
     void clearAllAnimation();
-    platform::Animation* getAnimation(const std::string& name) const;  // null when absent
+    platform::AnimationClip* getAnimation(const std::string& name) const;  // null when absent
     bool setAnimationMix(const std::string& from, const std::string& to, float duration);
     // Every ordered pair of two entries of the list: count × (count − 1) mixes.
     void setAnimationMix(const char* const* names, int count, float duration);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/base/Log.h"
-#include "platform/skeletal/Animation.h"
+#include "platform/skeletal/AnimationClip.h"
 #include "platform/skeletal/AnimationStateData.h"
 #include "platform/skeletal/Skeleton.h"
 #include "platform/skeletal/SkeletonData.h"
@@ -26,7 +26,7 @@ float TrackEntry::getMixAlpha() const {
 
 namespace {
 
-bool keysAttachment(const Animation& animation, int slotIndex) {
+bool keysAttachment(const AnimationClip& animation, int slotIndex) {
     for (const auto& timeline : animation.getTimelines()) {
         auto* attachments = dynamic_cast<const AttachmentTimeline*>(timeline.get());
         if (attachments && attachments->slotIndex == slotIndex) return true;
@@ -34,7 +34,7 @@ bool keysAttachment(const Animation& animation, int slotIndex) {
     return false;
 }
 
-bool keysDrawOrder(const Animation& animation) {
+bool keysDrawOrder(const AnimationClip& animation) {
     for (const auto& timeline : animation.getTimelines()) {
         if (dynamic_cast<const DrawOrderTimeline*>(timeline.get())) return true;
     }
@@ -44,7 +44,7 @@ bool keysDrawOrder(const Animation& animation) {
 // What an animation switched (attachments, drawing order) goes back to the setup
 // pose when the animation replacing it does not key it: a reaction that closed the
 // eyes does not leave them closed under an idle loop that never touches them.
-void restoreSwitchedState(Skeleton& skeleton, const Animation& outgoing, const Animation& incoming) {
+void restoreSwitchedState(Skeleton& skeleton, const AnimationClip& outgoing, const AnimationClip& incoming) {
     for (const auto& timeline : outgoing.getTimelines()) {
         auto* attachments = dynamic_cast<const AttachmentTimeline*>(timeline.get());
         if (!attachments || keysAttachment(incoming, attachments->slotIndex)) continue;
@@ -72,7 +72,7 @@ bool AnimationState::validTrack(int trackIndex, const char* who) const {
     return false;
 }
 
-std::shared_ptr<TrackEntry> AnimationState::newEntry(int trackIndex, Animation* animation, bool loop) {
+std::shared_ptr<TrackEntry> AnimationState::newEntry(int trackIndex, AnimationClip* animation, bool loop) {
     auto entry = std::make_shared<TrackEntry>();
     entry->animation_ = animation;
     entry->trackIndex_ = trackIndex;
@@ -122,7 +122,7 @@ void AnimationState::setCurrent(int trackIndex, std::shared_ptr<TrackEntry> entr
 }
 
 TrackEntry* AnimationState::setAnimation(int trackIndex, const std::string& animationName, bool loop) {
-    Animation* animation = data_.getSkeletonData().findAnimation(animationName);
+    AnimationClip* animation = data_.getSkeletonData().findAnimation(animationName);
     if (!animation) {
         PLATFORM_LOG_ERROR("AnimationState::setAnimation: no animation \"%s\"", animationName.c_str());
         return nullptr;
@@ -130,7 +130,7 @@ TrackEntry* AnimationState::setAnimation(int trackIndex, const std::string& anim
     return setAnimation(trackIndex, animation, loop);
 }
 
-TrackEntry* AnimationState::setAnimation(int trackIndex, Animation* animation, bool loop) {
+TrackEntry* AnimationState::setAnimation(int trackIndex, AnimationClip* animation, bool loop) {
     if (!animation || !validTrack(trackIndex, "setAnimation")) return nullptr;
     std::shared_ptr<TrackEntry> entry = newEntry(trackIndex, animation, loop);
     setCurrent(trackIndex, entry);
@@ -140,7 +140,7 @@ TrackEntry* AnimationState::setAnimation(int trackIndex, Animation* animation, b
 
 TrackEntry* AnimationState::addAnimation(int trackIndex, const std::string& animationName, bool loop,
                                          float delay) {
-    Animation* animation = data_.getSkeletonData().findAnimation(animationName);
+    AnimationClip* animation = data_.getSkeletonData().findAnimation(animationName);
     if (!animation) {
         PLATFORM_LOG_ERROR("AnimationState::addAnimation: no animation \"%s\"", animationName.c_str());
         return nullptr;
@@ -148,7 +148,7 @@ TrackEntry* AnimationState::addAnimation(int trackIndex, const std::string& anim
     return addAnimation(trackIndex, animation, loop, delay);
 }
 
-TrackEntry* AnimationState::addAnimation(int trackIndex, Animation* animation, bool loop, float delay) {
+TrackEntry* AnimationState::addAnimation(int trackIndex, AnimationClip* animation, bool loop, float delay) {
     if (!animation || !validTrack(trackIndex, "addAnimation")) return nullptr;
     std::shared_ptr<TrackEntry> entry = newEntry(trackIndex, animation, loop);
     TrackEntry* last = getCurrent(trackIndex);
@@ -230,7 +230,7 @@ void AnimationState::update(float dt) {
 }
 
 void AnimationState::queueEvents(const std::shared_ptr<TrackEntry>& entry) {
-    const Animation& animation = *entry->animation_;
+    const AnimationClip& animation = *entry->animation_;
     float duration = animation.getDuration();
     float last = entry->lastTime_, now = entry->time_;
     if (last >= 0 && now <= last) return;

@@ -14,7 +14,7 @@
 
 namespace platform {
 
-class Animation;
+class AnimationClip;
 class AnimationStateData;
 class Skeleton;
 
@@ -22,7 +22,7 @@ enum class AnimationEventType { Start = 0, End = 1, Complete = 2, Event = 3 };
 
 class TrackEntry {
 public:
-    Animation* getAnimation() const { return animation_; }
+    AnimationClip* getAnimation() const { return animation_; }
     const std::string& getAnimationName() const;
     float getDuration() const;  // the animation's duration
     int getTrackIndex() const { return trackIndex_; }
@@ -41,7 +41,7 @@ public:
 
 private:
     friend class AnimationState;
-    Animation* animation_ = nullptr;
+    AnimationClip* animation_ = nullptr;
     int trackIndex_ = 0;
     bool loop_ = false;
     float delay_ = 0;  // queued: start when the previous entry has played this long; current: wait first
@@ -53,7 +53,7 @@ private:
     std::shared_ptr<TrackEntry> next_;
     // The animation this entry replaced, until the first apply has put back the setup
     // attachments and drawing order that only the replaced one keyed.
-    const Animation* replaced_ = nullptr;
+    const AnimationClip* replaced_ = nullptr;
 };
 
 class AnimationState {
@@ -77,11 +77,11 @@ public:
 
     // Null with a log line for an unknown animation or a track out of range.
     TrackEntry* setAnimation(int trackIndex, const std::string& animationName, bool loop);
-    TrackEntry* setAnimation(int trackIndex, Animation* animation, bool loop);
+    TrackEntry* setAnimation(int trackIndex, AnimationClip* animation, bool loop);
     // Queued after the track's last entry, starting `delay` seconds after that one
     // starts; a delay of 0 or less counts from its end less the mix duration.
     TrackEntry* addAnimation(int trackIndex, const std::string& animationName, bool loop, float delay);
-    TrackEntry* addAnimation(int trackIndex, Animation* animation, bool loop, float delay);
+    TrackEntry* addAnimation(int trackIndex, AnimationClip* animation, bool loop, float delay);
     void clearTrack(int trackIndex);
     void clearTracks();
 
@@ -102,7 +102,7 @@ private:
     };
 
     bool validTrack(int trackIndex, const char* who) const;
-    std::shared_ptr<TrackEntry> newEntry(int trackIndex, Animation* animation, bool loop);
+    std::shared_ptr<TrackEntry> newEntry(int trackIndex, AnimationClip* animation, bool loop);
     void setCurrent(int trackIndex, std::shared_ptr<TrackEntry> entry);
     void queueEvents(const std::shared_ptr<TrackEntry>& entry);
     void report(const std::shared_ptr<TrackEntry>& entry, AnimationEventType type, const Event* event,

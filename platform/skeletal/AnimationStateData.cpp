@@ -6,8 +6,8 @@
 namespace platform {
 
 bool AnimationStateData::setMix(const std::string& fromName, const std::string& toName, float duration) {
-    const Animation* from = data_.findAnimation(fromName);
-    const Animation* to = data_.findAnimation(toName);
+    const AnimationClip* from = data_.findAnimation(fromName);
+    const AnimationClip* to = data_.findAnimation(toName);
     if (!from || !to) {
         PLATFORM_LOG_ERROR("AnimationStateData: no animation \"%s\" to mix",
                            (from ? toName : fromName).c_str());
@@ -17,11 +17,11 @@ bool AnimationStateData::setMix(const std::string& fromName, const std::string& 
     return true;
 }
 
-void AnimationStateData::setMix(const Animation* from, const Animation* to, float duration) {
+void AnimationStateData::setMix(const AnimationClip* from, const AnimationClip* to, float duration) {
     mixes_[{from, to}] = duration > 0 ? duration : 0;
 }
 
-float AnimationStateData::getMix(const Animation* from, const Animation* to) const {
+float AnimationStateData::getMix(const AnimationClip* from, const AnimationClip* to) const {
     auto it = mixes_.find({from, to});
     return it == mixes_.end() ? defaultMix_ : it->second;
 }

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-class Animation;
+class AnimationClip;
 class SkeletonData;
 
 class AnimationStateData {
@@ -18,14 +18,14 @@ public:
     const SkeletonData& getSkeletonData() const { return data_; }
     // False with a log line when either name is not an animation of the data.
     bool setMix(const std::string& fromName, const std::string& toName, float duration);
-    void setMix(const Animation* from, const Animation* to, float duration);  // negative counts as 0
-    float getMix(const Animation* from, const Animation* to) const;           // the default mix when unset
+    void setMix(const AnimationClip* from, const AnimationClip* to, float duration);  // negative counts as 0
+    float getMix(const AnimationClip* from, const AnimationClip* to) const;           // the default mix when unset
     void setDefaultMix(float duration) { defaultMix_ = duration > 0 ? duration : 0; }
     float getDefaultMix() const { return defaultMix_; }
 
 private:
     const SkeletonData& data_;
-    std::map<std::pair<const Animation*, const Animation*>, float> mixes_;
+    std::map<std::pair<const AnimationClip*, const AnimationClip*>, float> mixes_;
     float defaultMix_ = 0;
 };
 

@@ -72,7 +72,7 @@ void SkeletonAnimation::clearTracks() {
     state_->clearTracks();
 }
 
-Animation* SkeletonAnimation::findAnimation(const std::string& name) const {
+AnimationClip* SkeletonAnimation::findAnimation(const std::string& name) const {
     return getSkeletonData()->findAnimation(name);
 }
 

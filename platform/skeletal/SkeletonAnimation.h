@@ -33,7 +33,7 @@ public:
     int getTrackCount() const;
     void clearTrack(int trackIndex = 0);
     void clearTracks();
-    Animation* findAnimation(const std::string& name) const;  // null when the data has none of that name
+    AnimationClip* findAnimation(const std::string& name) const;  // null when the data has none of that name
 
     void setTimeScale(float scale) { timeScale_ = scale; }
     float getTimeScale() const { return timeScale_; }

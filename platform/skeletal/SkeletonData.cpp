@@ -1,6 +1,6 @@
 #include "platform/skeletal/SkeletonData.h"
 
-#include "platform/skeletal/Animation.h"
+#include "platform/skeletal/AnimationClip.h"
 
 namespace platform {
 
@@ -46,7 +46,7 @@ const EventData* SkeletonData::findEvent(const std::string& name) const {
     return findByName(events_, name);
 }
 
-Animation* SkeletonData::findAnimation(const std::string& name) const {
+AnimationClip* SkeletonData::findAnimation(const std::string& name) const {
     for (const auto& animation : animations_) {
         if (animation->getName() == name) return animation.get();
     }

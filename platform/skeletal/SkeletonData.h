@@ -11,7 +11,7 @@
 
 namespace platform {
 
-class Animation;
+class AnimationClip;
 
 struct BoneData {
     int index = 0;
@@ -51,13 +51,13 @@ public:
     int findSlotIndex(const std::string& name) const;
     Skin* findSkin(const std::string& name) const;
     const EventData* findEvent(const std::string& name) const;
-    Animation* findAnimation(const std::string& name) const;  // null when absent
+    AnimationClip* findAnimation(const std::string& name) const;  // null when absent
 
     const std::vector<std::unique_ptr<BoneData>>& getBones() const { return bones_; }
     const std::vector<std::unique_ptr<SlotData>>& getSlots() const { return slots_; }
     const std::vector<std::unique_ptr<Skin>>& getSkins() const { return skins_; }
     const std::vector<std::unique_ptr<EventData>>& getEvents() const { return events_; }
-    const std::vector<std::unique_ptr<Animation>>& getAnimations() const { return animations_; }
+    const std::vector<std::unique_ptr<AnimationClip>>& getAnimations() const { return animations_; }
     Skin* getDefaultSkin() const { return defaultSkin_; }
     float getWidth() const { return width_; }
     float getHeight() const { return height_; }
@@ -69,7 +69,7 @@ private:
     std::vector<std::unique_ptr<Skin>> skins_;
     Skin* defaultSkin_ = nullptr;
     std::vector<std::unique_ptr<EventData>> events_;
-    std::vector<std::unique_ptr<Animation>> animations_;
+    std::vector<std::unique_ptr<AnimationClip>> animations_;
     float width_ = 0, height_ = 0;
 };
 

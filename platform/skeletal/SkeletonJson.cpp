@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "platform/base/Log.h"
-#include "platform/skeletal/Animation.h"
+#include "platform/skeletal/AnimationClip.h"
 #include "platform/skeletal/AttachmentLoader.h"
 #include "platform/skeletal/SkeletalFiles.h"
 
@@ -54,10 +54,10 @@ private:
                         const std::string& where);
     bool readEvents(const Json& events);
     bool readAnimation(const std::string& name, const Json& map, const std::string& where);
-    bool readBoneTimelines(Animation& animation, const Json& bones, const std::string& where);
-    bool readSlotTimelines(Animation& animation, const Json& slots, const std::string& where);
-    bool readDrawOrder(Animation& animation, const Json& keys, const std::string& where);
-    bool readEventKeys(Animation& animation, const Json& keys, const std::string& where);
+    bool readBoneTimelines(AnimationClip& animation, const Json& bones, const std::string& where);
+    bool readSlotTimelines(AnimationClip& animation, const Json& slots, const std::string& where);
+    bool readDrawOrder(AnimationClip& animation, const Json& keys, const std::string& where);
+    bool readEventKeys(AnimationClip& animation, const Json& keys, const std::string& where);
 
     SkeletonData& data_;
     AttachmentLoader& loader_;
@@ -338,7 +338,7 @@ bool SkeletonJsonReader::readEvents(const Json& events) {
     return true;
 }
 
-bool SkeletonJsonReader::readBoneTimelines(Animation& animation, const Json& bones,
+bool SkeletonJsonReader::readBoneTimelines(AnimationClip& animation, const Json& bones,
                                            const std::string& where) {
     if (!bones.IsObject()) return fail(where, "expected an object");
     for (auto bone = bones.MemberBegin(); bone != bones.MemberEnd(); ++bone) {
@@ -412,7 +412,7 @@ bool SkeletonJsonReader::readBoneTimelines(Animation& animation, const Json& bon
     return true;
 }
 
-bool SkeletonJsonReader::readSlotTimelines(Animation& animation, const Json& slots,
+bool SkeletonJsonReader::readSlotTimelines(AnimationClip& animation, const Json& slots,
                                            const std::string& where) {
     if (!slots.IsObject()) return fail(where, "expected an object");
     for (auto slot = slots.MemberBegin(); slot != slots.MemberEnd(); ++slot) {
@@ -463,7 +463,7 @@ bool SkeletonJsonReader::readSlotTimelines(Animation& animation, const Json& slo
     return true;
 }
 
-bool SkeletonJsonReader::readDrawOrder(Animation& animation, const Json& keys, const std::string& where) {
+bool SkeletonJsonReader::readDrawOrder(AnimationClip& animation, const Json& keys, const std::string& where) {
     if (!keys.IsArray()) return fail(where, "expected an array");
     if (keys.Empty()) return true;
     const int slotCount = static_cast<int>(data_.slots_.size());
@@ -513,7 +513,7 @@ bool SkeletonJsonReader::readDrawOrder(Animation& animation, const Json& keys, c
     return true;
 }
 
-bool SkeletonJsonReader::readEventKeys(Animation& animation, const Json& keys, const std::string& where) {
+bool SkeletonJsonReader::readEventKeys(AnimationClip& animation, const Json& keys, const std::string& where) {
     if (!keys.IsArray()) return fail(where, "expected an array");
     if (keys.Empty()) return true;
     auto timeline = std::make_unique<EventTimeline>();
@@ -540,7 +540,7 @@ bool SkeletonJsonReader::readEventKeys(Animation& animation, const Json& keys, c
 bool SkeletonJsonReader::readAnimation(const std::string& name, const Json& map, const std::string& where) {
     if (!map.IsObject()) return fail(where, "expected an object");
     if (data_.findAnimation(name)) return fail(where, "duplicate animation \"" + name + "\"");
-    auto animation = std::make_unique<Animation>(name);
+    auto animation = std::make_unique<AnimationClip>(name);
     for (auto it = map.MemberBegin(); it != map.MemberEnd(); ++it) {
         std::string section(it->name.GetString(), it->name.GetStringLength());
         std::string sectionWhere = where + "." + section;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/data/PlistReader.h"
-#include "platform/skeletal/Animation.h"
+#include "platform/skeletal/AnimationClip.h"
 #include "platform/skeletal/Atlas.h"
 #include "platform/skeletal/AtlasTextureSource.h"
 #include "platform/skeletal/RegionAttachment.h"
@@ -111,7 +111,7 @@ TEST_F(Skeletons, PetsHaveTheBonesSlotsAndReactionsTheSalonUses) {
         EXPECT_EQ(l.data->findSlot("Body")->boneData->parent, root);
         for (const char* anim :
              {"Idle", "Smill", "Surprise", "surprise", "Well", "Very Happy", "Hair drier"}) {
-            const platform::Animation* a = l.data->findAnimation(anim);
+            const platform::AnimationClip* a = l.data->findAnimation(anim);
             ASSERT_NE(a, nullptr) << anim;
             EXPECT_GT(a->getDuration(), 0.2f) << anim;
         }

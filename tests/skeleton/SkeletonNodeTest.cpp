@@ -9,7 +9,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Ref.h"
 #include "platform/runtime/Director.h"
-#include "platform/skeletal/Animation.h"
+#include "platform/skeletal/AnimationClip.h"
 #include "platform/skeletal/AnimationStateData.h"
 #include "platform/skeletal/Bone.h"
 #include "platform/skeletal/RegionAttachment.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
-#include "platform/skeletal/Animation.h"
+#include "platform/skeletal/AnimationClip.h"
 #include "platform/skeletal/AnimationState.h"
 #include "platform/skeletal/AnimationStateData.h"
 #include "platform/skeletal/Skeleton.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Log.h"
-#include "platform/skeletal/Animation.h"
+#include "platform/skeletal/AnimationClip.h"
 #include "platform/skeletal/RegionAttachment.h"
 #include "platform/skeletal/SkeletonJson.h"
 #include "tests/platform/skeletal/SkeletalFixture.h"
@@ -58,8 +58,8 @@ TEST(SkeletonJsonTest, ReadsTheFixture) {
     EXPECT_EQ(step->stringValue, "left");
     EXPECT_EQ(data.findEvent("shout")->stringValue, "");
 
-    Animation* wave = data.findAnimation("wave");
-    Animation* jump = data.findAnimation("jump");
+    AnimationClip* wave = data.findAnimation("wave");
+    AnimationClip* jump = data.findAnimation("jump");
     ASSERT_NE(wave, nullptr);
     ASSERT_NE(jump, nullptr);
     EXPECT_EQ(data.findAnimation("sleep"), nullptr);

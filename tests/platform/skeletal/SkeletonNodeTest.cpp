@@ -12,7 +12,7 @@
 #include "platform/data/FileUtils.h"
 #include "platform/render/Image.h"
 #include "platform/render/Texture2D.h"
-#include "platform/skeletal/Animation.h"
+#include "platform/skeletal/AnimationClip.h"
 #include "platform/skeletal/Atlas.h"
 #include "platform/skeletal/AttachmentLoader.h"
 #include "platform/skeletal/RegionAttachment.h"

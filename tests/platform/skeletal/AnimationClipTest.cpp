@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/skeletal/Animation.h"
+#include "platform/skeletal/AnimationClip.h"
 #include "platform/skeletal/Curve.h"
 #include "platform/skeletal/Skeleton.h"
 #include "tests/platform/skeletal/SkeletalFixture.h"

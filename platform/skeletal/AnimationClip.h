@@ -13,11 +13,11 @@ namespace platform {
 
 class Skeleton;
 
-class Animation {
+class AnimationClip {
 public:
-    explicit Animation(std::string name) : name_(std::move(name)) {}
-    Animation(const Animation&) = delete;
-    Animation& operator=(const Animation&) = delete;
+    explicit AnimationClip(std::string name) : name_(std::move(name)) {}
+    AnimationClip(const AnimationClip&) = delete;
+    AnimationClip& operator=(const AnimationClip&) = delete;
 
     const std::string& getName() const { return name_; }
     float getDuration() const { return duration_; }
