@@ -33,10 +33,13 @@ web=${VELMORA_WEB_BUILD_DIR:-$native/web}
 VELMORA_BUILD_DIR="$native" VELMORA_WEB_BUILD_DIR="$web" "$src/scripts/build-web.sh" >"$out/build-web.log" 2>&1 ||
   { tail -40 "$out/build-web.log"; exit 1; }
 
-# The desktop's frames of the same session.
+# The desktop's frames of the same session, in a home of its own (its album, settings, outbox).
 last=$(grep -vE '^\s*(#|$)' "$src/tests/web/session.script" | awk '{print $1}' | sort -n | tail -1)
-(cd "$out/reference" && "$native/host/velmora" --headless --frames $((last + 1)) \
+home="$out/desktop-home"
+rm -rf "$home" "$out/page" && mkdir -p "$home" "$out/page"
+(cd "$out/reference" && HOME="$home" XDG_PICTURES_DIR="$home/Pictures" XDG_DATA_HOME="$home/data" \
+   "$native/host/velmora" --headless --frames $((last + 1)) \
    --script "$src/tests/web/session.script" >"$out/desktop.log" 2>&1) || { tail -20 "$out/desktop.log"; exit 1; }
 
 VELMORA_CHROMIUM="$chromium" NODE_PATH="$node_dir/node_modules" \
-  node "$src/tests/web/session.js" "$web" "$out/reference" "$out/page"
+  node "$src/tests/web/session.js" "$web" "$out/reference" "$out/page" "$out/desktop.log"

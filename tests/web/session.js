@@ -2,13 +2,16 @@
 // and compares each screenshot with the desktop build's frame of the same script.
 // Also measures the page: load to the first frame of the title (wall clock, as a
 // visitor sees it) and the time of a salon frame. Fails on any error the page logs.
-// usage: node session.js WEB_DIR REFERENCE_DIR OUT_DIR   (needs puppeteer-core on NODE_PATH)
+// The session also saves a photo to the album, which must arrive as one download, and
+// opens a link behind the grown-up's gate, which must open one new tab only once the gate
+// is passed, at the address the desktop build opened.
+// usage: node session.js WEB_DIR REFERENCE_DIR OUT_DIR DESKTOP_LOG   (needs puppeteer-core on NODE_PATH)
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-const [webDir, referenceDir, outDir] = process.argv.slice(2);
+const [webDir, referenceDir, outDir, desktopLog] = process.argv.slice(2);
 const chromium = process.env.VELMORA_CHROMIUM || '/usr/bin/chromium';
 const scriptFile = path.join(__dirname, 'session.script');
 // The two builds draw with different rasterisers (llvmpipe and Chromium's software GL):
@@ -45,6 +48,7 @@ async function main() {
   const figures = {};
   try {
     const page = await browser.newPage();
+    const exits = await watchWaysOut(browser, page, outDir);
     page.on('console', (m) => { if (m.type() === 'error') problems.push('console error: ' + m.text()); });
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
     page.on('requestfailed', (r) => problems.push('request failed: ' + r.url()));
@@ -88,13 +92,17 @@ async function main() {
         else if (c.kind === 'move') await touch('touchMove', id, x, y);
         else if (c.kind === 'up') await touch('touchEnd', id, x, y);
         else if (c.kind === 'screenshot') shots.push(c.args[0]);
+        else if (c.kind === 'reply') exits.reply = c.args[1];
         else throw new Error(`session.script: the web session cannot play '${c.kind}'`);
       }
+      exits.frame = f;
       await step(1);
       frame = f + 1;
       for (const name of shots) await compare(page, name, problems, figures);
       if (f >= last) break;
     }
+    exits.watching = false;
+    checkWaysOut(exits, script, problems);
     // The salon at rest after the cut: the time the page spends on one frame.
     // Each frame is read back (one pixel), so the figure holds the drawing too, not only its commands.
     figures.salonFrameMs = Number((await page.evaluate(() => {
@@ -122,6 +130,79 @@ async function main() {
   console.log('figures: ' + JSON.stringify(figures));
   for (const p of problems) console.log('FAIL ' + p);
   return problems.length === 0 ? 0 : 1;
+}
+
+// What leaves the game's page: downloads (the album) and new tabs (links), each with the
+// session's frame it came at, and the page's own dialogs answered as the script says.
+async function watchWaysOut(browser, page, downloadDir) {
+  const exits = { frame: 0, watching: true, reply: null, tabs: [], downloads: [], dialogs: [] };
+  // A tab's address as it was asked for: the address it ends on may be an error page (no network).
+  browser.on('targetcreated', (t) => {
+    if (exits.watching && t.type() === 'page') exits.tabs.push({ frame: exits.frame, target: t, urls: [t.url()] });
+  });
+  browser.on('targetchanged', (t) => {
+    const tab = exits.tabs.find((x) => x.target === t);
+    if (tab) tab.urls.push(t.url());
+  });
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: downloadDir,
+                                                  eventsEnabled: true });
+  cdp.on('Browser.downloadWillBegin', (e) =>
+    exits.downloads.push({ frame: exits.frame, guid: e.guid, name: e.suggestedFilename, state: 'started' }));
+  cdp.on('Browser.downloadProgress', (e) => {
+    const d = exits.downloads.find((x) => x.guid === e.guid);
+    if (d && e.state !== 'inProgress') d.state = e.state;
+  });
+  page.on('dialog', async (d) => {
+    exits.dialogs.push({ frame: exits.frame, type: d.type(), message: d.message() });
+    if (d.type() !== 'confirm') return d.accept();
+    const yes = exits.reply === 'Y';
+    exits.reply = null;
+    return yes ? d.accept() : d.dismiss();
+  });
+  return exits;
+}
+
+// The frame of the script's first screenshot named like `pattern`, or of its last command.
+function frameOf(script, pattern) {
+  for (const [f, commands] of [...script.entries()].sort((a, b) => a[0] - b[0]))
+    if (commands.some((c) => c.kind === 'screenshot' && pattern.test(c.args[0]))) return f;
+  return Math.max(...script.keys());
+}
+
+function checkWaysOut(exits, script, problems) {
+  // The album: one JPEG download, after the photo was taken.
+  const photoFrame = frameOf(script, /^photo/);
+  const jpegs = exits.downloads.filter((d) => d.state === 'completed');
+  if (exits.downloads.length !== 1 || jpegs.length !== 1) {
+    problems.push(`album: ${exits.downloads.length} downloads began, ${jpegs.length} completed (one was expected)`);
+  } else {
+    const d = jpegs[0];
+    const file = path.join(outDir, d.guid);
+    const bytes = fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
+    if (!/^Velmora\d{14}\.jpg$/.test(d.name)) problems.push(`album: the download is named '${d.name}'`);
+    if (d.frame < photoFrame) problems.push(`album: a download came at frame ${d.frame}, before the photo`);
+    if (bytes.length < 1000 || bytes[0] !== 0xff || bytes[1] !== 0xd8 || bytes[2] !== 0xff)
+      problems.push(`album: the downloaded file is not a JPEG (${bytes.length} bytes)`);
+    if (fs.existsSync(file)) fs.renameSync(file, path.join(outDir, d.name));
+  }
+  // The link: one new tab, at the desktop's address, and none before the gate's right count.
+  const opened = (fs.readFileSync(desktopLog, 'utf8').match(/^open (\S+)$/m) || [])[1];
+  const passFrame = frameOf(script, /after-gate/);
+  if (!opened) problems.push('link: the desktop run opened no address, so there is nothing to compare');
+  if (exits.tabs.length !== 1) {
+    problems.push(`link: ${exits.tabs.length} new tabs opened (one was expected): ` +
+                  exits.tabs.map((t) => `${t.urls.join(' > ')} at frame ${t.frame}`).join(', '));
+  } else {
+    const tab = exits.tabs[0];
+    if (!tab.urls.includes(opened)) problems.push(`link: the tab opened ${tab.urls.join(' > ')}, not ${opened}`);
+    // Frames are those of the batch of steps the tab came in: after the second gate was up
+    // and no later than the screenshot after it.
+    if (tab.frame > passFrame || tab.frame < frameOf(script, /^gate-again/))
+      problems.push(`link: the tab opened at frame ${tab.frame}, not once the gate was passed`);
+  }
+  // The start-over question was put to the visitor and answered.
+  if (!exits.dialogs.some((d) => d.type === 'confirm')) problems.push('dialogs: the start-over question never came');
 }
 
 // The session's sounds reached WebAudio: decoded by the browser, and played.

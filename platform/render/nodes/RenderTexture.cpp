@@ -41,13 +41,35 @@ void RenderTexture::recreate() {
         PLATFORM_LOG_ERROR("RenderTexture: %dx%d could not be made again", width_, height_);
         return;
     }
-    if (hadDepthStencil) {
-        glGenRenderbuffers(1, &depthStencil_);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width_, height_);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    }
+    if (hadDepthStencil) makeDepthStencil();
     if (attach()) clear(0, 0, 0, 0);
+}
+
+namespace {
+// WebGL 1 has packed depth and stencil only as its own format and attachment point;
+// the 24/8 format of the GLES extension is an invalid enum there.
+#ifdef __EMSCRIPTEN__
+constexpr GLenum kDepthStencilFormat = 0x84F9;      // DEPTH_STENCIL
+constexpr GLenum kDepthStencilAttachment = 0x821A;  // DEPTH_STENCIL_ATTACHMENT
+#else
+constexpr GLenum kDepthStencilFormat = GL_DEPTH24_STENCIL8_OES;
+#endif
+}  // namespace
+
+void RenderTexture::makeDepthStencil() {
+    glGenRenderbuffers(1, &depthStencil_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
+    glRenderbufferStorage(GL_RENDERBUFFER, kDepthStencilFormat, width_, height_);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+}
+
+void RenderTexture::attachDepthStencil() {
+#ifdef __EMSCRIPTEN__
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, kDepthStencilAttachment, GL_RENDERBUFFER, depthStencil_);
+#else
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
+#endif
 }
 
 
@@ -92,12 +114,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
     if (!ok || !sprite_) return false;
     // Rows are stored bottom up: the sprite shows them the right way round.
     sprite_->setFlipY(true);
-    if (depthStencil) {
-        glGenRenderbuffers(1, &depthStencil_);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    }
+    if (depthStencil) makeDepthStencil();
     if (!attach()) return false;
     liveRenderTextures().insert(this);
     setContentSize(Size(float(width), float(height)));
@@ -127,10 +144,7 @@ bool RenderTexture::attach() {
     if (!framebuffer_) glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, getTexture()->getName(), 0);
-    if (depthStencil_) {
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
-    }
+    if (depthStencil_) attachDepthStencil();
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (status != GL_FRAMEBUFFER_COMPLETE) {

@@ -61,6 +61,8 @@ protected:
     RenderTexture() = default;
     ~RenderTexture() override;
     bool attach();
+    void makeDepthStencil();    // a packed depth and stencil buffer of the texture's size
+    void attachDepthStencil();  // to the bound framebuffer
     void recreate();
 
     Sprite* sprite_ = nullptr;  // retained, not a child
