@@ -46,8 +46,18 @@ ZRExitGate::Policy ZRExitGate::policyOf(ZRExit kind) {
     return Policy::Gated;  // a kind left out of the list is treated as a way out
 }
 
+namespace {
+enum class RunChoice { None, On, Off };
+RunChoice s_runChoice = RunChoice::None;
+}  // namespace
+
 bool ZRExitGate::isOn() {
+    if (s_runChoice != RunChoice::None) return s_runChoice == RunChoice::On;
     return platform::UserDefault::getInstance()->getBoolForKey(kSettingKey, true);
+}
+
+void ZRExitGate::setOnForThisRun(bool on) {
+    s_runChoice = on ? RunChoice::On : RunChoice::Off;
 }
 
 void ZRExitGate::setOn(bool on) {
@@ -66,6 +76,7 @@ bool ZRExitGate::followsFrom(ZRExit follower, ZRExit kind) {
 
 void ZRExitGate::resetForTests() {
     s_followerArmed = false;
+    s_runChoice = RunChoice::None;
 }
 
 bool ZRExitGate::request(ZRExit kind, std::function<void()> run) {

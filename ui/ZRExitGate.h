@@ -45,8 +45,11 @@ public:
 
     // What the kind needs, whatever the setting.
     static Policy policyOf(ZRExit kind);
-    static bool isOn();  // the stored setting, true when never stored
-    static void setOn(bool on);
+    // The run's choice when one was made, else the stored setting (true when never stored).
+    static bool isOn();
+    static void setOn(bool on);  // stored in the settings
+    // For this run only, never stored: the headless program's --gate and script command.
+    static void setOnForThisRun(bool on);
     // Whether the kind needs the gate now (its policy and the setting).
     static bool needsGate(ZRExit kind);
 

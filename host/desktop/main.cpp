@@ -139,7 +139,7 @@ std::vector<std::string> play(const Script& script, long frame, desktop::Desktop
                 Clock::advanceMillis(c->millis);
                 break;
             case ScriptCommand::Kind::Gate:
-                ZRExitGate::setOn(c->text == "on");
+                ZRExitGate::setOnForThisRun(c->text == "on");
                 break;
             default:
                 touch(*c, view);
@@ -180,7 +180,7 @@ int runHeadless(const Options& options) {
                           : GLView::createWithoutSurface(float(options.width), float(options.height));
     if (!render) logPrintf(LogPriority::Warn, "velmora", "no headless GL: frames are run but not drawn");
     start(options, view);
-    if (!options.gate.empty()) ZRExitGate::setOn(options.gate == "on");
+    if (!options.gate.empty()) ZRExitGate::setOnForThisRun(options.gate == "on");
 
     Director* director = Director::getInstance();
     const float dt = static_cast<float>(kStepMicros / 1e6);

@@ -20,6 +20,7 @@ const kChannelTolerance = 24;
 const kDifferentShare = 0.01;
 const kCssWidth = 384, kCssHeight = 512, kPixelRatio = 2;  // a 768 x 1024 frame, as headless
 const kDesignHeight = 1024;
+const kTimedAfter = 'scissors.png', kTimedFrames = 120;  // the script leaves the salon alone then
 
 function readScript(file) {
   const byFrame = new Map();
@@ -99,22 +100,16 @@ async function main() {
       await step(1);
       frame = f + 1;
       for (const name of shots) await compare(page, name, problems, figures);
+      if (shots.includes(kTimedAfter)) {
+        const next = Math.min(...[...script.keys()].filter((k) => k > f));
+        if (next - frame < kTimedFrames) throw new Error(`session.script: keep ${kTimedFrames} frames free after ${kTimedAfter}`);
+        figures.salonFrameMs = await timeFrames(page, kTimedFrames);
+        frame += kTimedFrames;
+      }
       if (f >= last) break;
     }
     exits.watching = false;
     checkWaysOut(exits, script, problems);
-    // The salon at rest after the cut: the time the page spends on one frame.
-    // Each frame is read back (one pixel), so the figure holds the drawing too, not only its commands.
-    figures.salonFrameMs = Number((await page.evaluate(() => {
-      const gl = document.getElementById('canvas').getContext('webgl');
-      const pixel = new Uint8Array(4);
-      const begin = performance.now();
-      for (let i = 0; i < 120; ++i) {
-        Module._velmora_web_step(1);
-        gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
-      }
-      return (performance.now() - begin) / 120;
-    })).toFixed(2));
     // Turned to landscape: the frame follows the canvas, at the device pixel ratio.
     await page.setViewport({ width: 512, height: 384, deviceScaleFactor: kPixelRatio, hasTouch: true, isMobile: true });
     await step(1);
@@ -130,6 +125,21 @@ async function main() {
   console.log('figures: ' + JSON.stringify(figures));
   for (const p of problems) console.log('FAIL ' + p);
   return problems.length === 0 ? 0 : 1;
+}
+
+// The salon at rest after the cut: the time the page spends on one frame. Each frame is
+// read back (one pixel), so the figure holds the drawing too, not only its commands.
+async function timeFrames(page, count) {
+  return Number((await page.evaluate((n) => {
+    const gl = document.getElementById('canvas').getContext('webgl');
+    const pixel = new Uint8Array(4);
+    const begin = performance.now();
+    for (let i = 0; i < n; ++i) {
+      Module._velmora_web_step(1);
+      gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+    }
+    return (performance.now() - begin) / n;
+  }, count)).toFixed(2));
 }
 
 // What leaves the game's page: downloads (the album) and new tabs (links), each with the

@@ -8,9 +8,6 @@
 // A contact sheet of the steps is left beside the test for people to look at.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,8 +21,7 @@
 #include "platform/base/Ref.h"
 #include "platform/render/Image.h"
 #include "tests/support/GoldenImage.h"
-
-extern char** environ;
+#include "tests/support/ProgramRun.h"
 
 namespace {
 
@@ -57,49 +53,17 @@ struct Session {
             "--frames",      std::to_string(frames),
             "--size",        std::to_string(kWidth) + "x" + std::to_string(kHeight),
             "--script",      script};
-        // The session's own folders replace the inherited ones (the first of two
-        // equal names would win), so the two runs share no settings or album.
-        const std::vector<std::pair<std::string, std::string>> own = {
-            {"HOME", folder},
-            {"XDG_PICTURES_DIR", folder + "/Pictures"},
-            {"XDG_DATA_HOME", folder + "/data"},
-            {"TMPDIR", folder + "/tmp"},
-            {"SDL_AUDIODRIVER", "dummy"}};
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            const bool replaced = std::any_of(own.begin(), own.end(), [&](const auto& v) {
-                return entry.compare(0, v.first.size() + 1, v.first + "=") == 0;
-            });
-            if (!replaced) env.push_back(entry);
-        }
-        for (const auto& [name, value] : own)
-            env.push_back(name + "=" + value);
+        // The session's own folders, so the two runs share no settings or album; the
+        // script's screenshots land in the working folder.
         fs::create_directories(folder + "/tmp");
-        std::vector<char*> argv, envp;
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        for (const auto& e : env)
-            envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-        const std::string log = logPath();
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&files, 1, 2);
-        const fs::path here = fs::current_path();
-        fs::current_path(folder);  // the script's screenshots land in the working folder
-        const int started = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
-        fs::current_path(here);
-        posix_spawn_file_actions_destroy(&files);
-        return started == 0;
+        pid = programtest::startProgram(args,
+                                        {"HOME=" + folder, "XDG_PICTURES_DIR=" + folder + "/Pictures",
+                                         "XDG_DATA_HOME=" + folder + "/data", "TMPDIR=" + folder + "/tmp",
+                                         "SDL_AUDIODRIVER=dummy"},
+                                        folder, logPath());
+        return pid > 0;
     }
-    int wait() const {
-        int status = 0;
-        if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int wait() const { return programtest::waitProgram(pid); }
     std::string logPath() const { return folder + "/session.log"; }
 };
 

@@ -6,9 +6,6 @@
 // every file the desktop host wrote on the way must hold a picture that decodes.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,8 +15,7 @@
 #include <sstream>
 
 #include "platform/render/Image.h"
-
-extern char** environ;
+#include "tests/support/ProgramRun.h"
 
 namespace {
 
@@ -32,25 +28,7 @@ std::string readAll(const std::string& path) {
 
 // Runs the program with `args` and the environment plus `extra`; its output goes to `log`.
 int run(const std::vector<std::string>& args, const std::vector<std::string>& extra, const std::string& log) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.insert(env.end(), extra.begin(), extra.end());
-    std::vector<char*> argv, envp;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    pid_t pid = 0;
-    int started = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    if (started != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return programtest::waitProgram(programtest::startProgram(args, extra, "", log));
 }
 
 std::vector<uint8_t> decodeBase64(const std::string& text) {

@@ -5,9 +5,6 @@
 // does to the tufts is pinned by the tool tests).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,8 +16,7 @@
 
 #include "platform/base/Ref.h"
 #include "platform/render/Image.h"
-
-extern char** environ;
+#include "tests/support/ProgramRun.h"
 
 namespace {
 
@@ -31,34 +27,11 @@ std::string readAll(const std::string& path) {
     return s.str();
 }
 
-// Runs the program in `dir` with the environment plus `extra`; its output goes to `log`.
+// Runs the program in `dir` (the screenshots land in the working folder) with the
+// environment plus `extra`; its output goes to `log`.
 int run(const std::vector<std::string>& args, const std::vector<std::string>& extra, const std::string& dir,
         const std::string& log) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
-    env.insert(env.end(), extra.begin(), extra.end());
-    std::vector<char*> argv, envp;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const auto& e : env)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    const std::filesystem::path here = std::filesystem::current_path();
-    std::filesystem::current_path(dir);  // the screenshots land in the working folder
-    pid_t pid = 0;
-    int started = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
-    std::filesystem::current_path(here);
-    posix_spawn_file_actions_destroy(&files);
-    if (started != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return programtest::waitProgram(programtest::startProgram(args, extra, dir, log));
 }
 
 // Pixels of the pet's head and shoulders (well clear of the tool bar and the menu)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/jni/JniHelper.h"
+#include "tests/support/ScratchHome.h"
 
 namespace jvmtest {
 
@@ -119,5 +120,6 @@ std::vector<std::string> takeReceived() {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new jvmtest::VmEnvironment);
+    testsupport::ScratchHome home;
     return RUN_ALL_TESTS();
 }
