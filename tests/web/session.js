@@ -147,8 +147,14 @@ async function timeFrames(page, count) {
 async function watchWaysOut(browser, page, downloadDir) {
   const exits = { frame: 0, watching: true, reply: null, tabs: [], downloads: [], dialogs: [] };
   // A tab's address as it was asked for: the address it ends on may be an error page (no network).
-  browser.on('targetcreated', (t) => {
-    if (exits.watching && t.type() === 'page') exits.tabs.push({ frame: exits.frame, target: t, urls: [t.url()] });
+  // The visitor looks at the new tab and comes back: a tab in front of the game's page
+  // would hide it, and a hidden page neither draws nor takes touches.
+  browser.on('targetcreated', async (t) => {
+    if (!exits.watching || t.type() !== 'page') return;
+    exits.tabs.push({ frame: exits.frame, target: t, urls: [t.url()] });
+    const tab = await t.page();
+    if (tab) await tab.close();
+    await page.bringToFront();
   });
   browser.on('targetchanged', (t) => {
     const tab = exits.tabs.find((x) => x.target === t);
