@@ -86,7 +86,10 @@ void ScreenFixture::expectReachable(Node* node, const std::string& what, bool wh
 void ScreenFixture::tapPixels(Node* node) {
     ASSERT_NE(node, nullptr);
     const Rect box = worldBox(node);
-    const Point pixel = toPixels(Point(box.getMidX(), box.getMidY()));
+    tapWindowPixel(toPixels(Point(box.getMidX(), box.getMidY())));
+}
+
+void ScreenFixture::tapWindowPixel(const Point& pixel) {
     TouchDispatcher* touches = director()->getTouchDispatcher();
     const int id = nextPixelTouchId_++;
     touches->handleTouchesBegin(1, &id, &pixel.x, &pixel.y);

@@ -39,6 +39,7 @@ public:
     void expectInsideVisible(const platform::Rect& box, const std::string& what);
     // A whole tap, made of window pixels, at the node's centre.
     void tapPixels(platform::Node* node);
+    void tapWindowPixel(const platform::Point& pixel);  // origin top left
     // The running scene as this screen shows it, at a quarter of its pixels.
     platform::Image* quarterScreen();
 

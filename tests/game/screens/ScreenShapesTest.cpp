@@ -15,6 +15,7 @@
 #include "layout/QZLayerJson.h"
 #include "layout/QZLayerPList.h"
 #include "layout/QZSpritePList.h"
+#include "platform/render/GLView.h"
 #include "platform/scene/Scene.h"
 #include "toolkit/QZBase.h"
 #include "toolkit/QZSprite.h"
@@ -237,6 +238,28 @@ TEST_P(ScreenShapesTest, GrownUpsGate) {
     run(1.2f);
     EXPECT_EQ(ZRForParent::current(), nullptr);
     EXPECT_EQ(runs, 0);
+}
+
+TEST_P(ScreenShapesTest, TapsOnTheBarsBesideTheDesignReachNothing) {
+    GLView* view = director()->getOpenGLView();
+    const Rect viewport = view->getViewPortRect();
+    if (viewport.origin.x <= 0) GTEST_SKIP() << "no bars on this shape";
+    // Beside the bar, whose next pages lie off the design to the right, and beside the
+    // menu and the pet.
+    const float frameHeight = view->getFrameSize().height;
+    const float leftBar = viewport.origin.x / 2, rightBar = viewport.getMaxX() + viewport.origin.x / 2;
+    const Point pixels[] = {{rightBar, frameHeight - 60}, {leftBar, frameHeight - 60}, {rightBar, 40},
+                            {leftBar, 40}, {rightBar, frameHeight / 2}};
+    const int tool = salon_->getSelectedTool();
+    const float page = salon_->getToolbar()->getCurrentPage();
+    audio_.clear();
+    for (const Point& p : pixels) tapWindowPixel(p);
+    run(0.5f);
+    EXPECT_EQ(salon_->getSelectedTool(), tool);
+    EXPECT_FLOAT_EQ(salon_->getToolbar()->getCurrentPage(), page);
+    EXPECT_FALSE(salon_->getPopMenu()->isOpened());
+    EXPECT_EQ(plays("button"), 0u);
+    for (const AudioCall& call : audio_.calls()) EXPECT_NE(call.name, "playEffect") << call.args[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest, ::testing::ValuesIn(kShapes),
