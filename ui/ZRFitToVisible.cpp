@@ -19,7 +19,8 @@ float ZRFitToVisible::fitScale(Node* card, float designedScale) {
     const Size size = cardExtent(card).size;
     if (size.width <= 0 || size.height <= 0) return designedScale;
     const Size visible = Director::getInstance()->getVisibleSize();
-    return std::min({designedScale, visible.width * kShare / size.width, visible.height * kShare / size.height});
+    return std::min(
+        {designedScale, visible.width * kShare / size.width, visible.height * kShare / size.height});
 }
 
 void ZRFitToVisible::fitCentred(Node* card, float designedScale) {

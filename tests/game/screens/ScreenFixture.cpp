@@ -31,8 +31,8 @@ Rect ScreenFixture::worldBox(Node* node) {
     Rect box = node->boundingBox();
     Node* parent = node->getParent();
     if (!parent) return box;
-    const Point corners[] = {box.origin, Point(box.getMaxX(), box.origin.y), Point(box.origin.x, box.getMaxY()),
-                             Point(box.getMaxX(), box.getMaxY())};
+    const Point corners[] = {box.origin, Point(box.getMaxX(), box.origin.y),
+                             Point(box.origin.x, box.getMaxY()), Point(box.getMaxX(), box.getMaxY())};
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (const Point& corner : corners) {
         const Point p = parent->convertToWorldSpace(corner);
@@ -111,12 +111,15 @@ Image* ScreenFixture::quarterScreen() {
     running->setPosition(0, 0);
     if (!image) return nullptr;
     // The screen draws nothing outside the design's viewport: the bars stay black.
-    const int left = static_cast<int>(viewport.origin.x / 4), right = static_cast<int>(viewport.getMaxX() / 4);
-    const int bottom = static_cast<int>(viewport.origin.y / 4), top = static_cast<int>(viewport.getMaxY() / 4);
+    const int left = static_cast<int>(viewport.origin.x / 4),
+              right = static_cast<int>(viewport.getMaxX() / 4);
+    const int bottom = static_cast<int>(viewport.origin.y / 4),
+              top = static_cast<int>(viewport.getMaxY() / 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const int up = h - 1 - y;  // the image's first row is the top
-            if (x < left || x >= right || up < bottom || up >= top) image->setPixel(x, y, Color4B(0, 0, 0, 255));
+            if (x < left || x >= right || up < bottom || up >= top)
+                image->setPixel(x, y, Color4B(0, 0, 0, 255));
         }
     return image;
 }

@@ -28,7 +28,6 @@ inline void PrintTo(const Shape& shape, std::ostream* out) {
 
 class ScreenFixture : public showtest::ShowFixture {
 public:
-
     // The node's box in world space (design points).
     static platform::Rect worldBox(platform::Node* node);
     // Inside the visible area, and a finger put down on the window pixel under its

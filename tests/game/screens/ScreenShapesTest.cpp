@@ -36,10 +36,9 @@ namespace screentest {
 namespace {
 
 const Shape kShapes[] = {
-    {"Tablet768x1024", 768, 1024},         {"Retina1536x2048", 1536, 2048},
-    {"Phone720x1280", 720, 1280},          {"Phone1080x1920", 1080, 1920},
-    {"TallPhone1080x2400", 1080, 2400},    {"Landscape1024x768", 1024, 768},
-    {"Landscape1920x1080", 1920, 1080},    {"Landscape2400x1080", 2400, 1080},
+    {"Tablet768x1024", 768, 1024},      {"Retina1536x2048", 1536, 2048},    {"Phone720x1280", 720, 1280},
+    {"Phone1080x1920", 1080, 1920},     {"TallPhone1080x2400", 1080, 2400}, {"Landscape1024x768", 1024, 768},
+    {"Landscape1920x1080", 1920, 1080}, {"Landscape2400x1080", 2400, 1080},
 };
 
 bool designFitsWhole(const Shape& shape) {
@@ -197,10 +196,12 @@ TEST_P(ScreenShapesTest, PlayerSurveyDialogs) {
         std::vector<std::string> keys;
     } dialogs[] = {
         {"gender", &ZRPlayerSurvey::showGenderDialog, {"btnGirl", "btnBoy"}},
-        {"age pink", &ZRPlayerSurvey::showAgeDialogPink, {"btnOK", "num0", "num1", "num2", "num3", "num4", "num5",
-                                                          "num6", "num7", "num8", "num9"}},
-        {"age green", &ZRPlayerSurvey::showAgeDialogGreen, {"btnOK", "num0", "num1", "num2", "num3", "num4",
-                                                            "num5", "num6", "num7", "num8", "num9"}},
+        {"age pink",
+         &ZRPlayerSurvey::showAgeDialogPink,
+         {"btnOK", "num0", "num1", "num2", "num3", "num4", "num5", "num6", "num7", "num8", "num9"}},
+        {"age green",
+         &ZRPlayerSurvey::showAgeDialogGreen,
+         {"btnOK", "num0", "num1", "num2", "num3", "num4", "num5", "num6", "num7", "num8", "num9"}},
     };
     for (const auto& d : dialogs) {
         SCOPED_TRACE(d.name);
@@ -248,18 +249,23 @@ TEST_P(ScreenShapesTest, TapsOnTheBarsBesideTheDesignReachNothing) {
     // menu and the pet.
     const float frameHeight = view->getFrameSize().height;
     const float leftBar = viewport.origin.x / 2, rightBar = viewport.getMaxX() + viewport.origin.x / 2;
-    const Point pixels[] = {{rightBar, frameHeight - 60}, {leftBar, frameHeight - 60}, {rightBar, 40},
-                            {leftBar, 40}, {rightBar, frameHeight / 2}};
+    const Point pixels[] = {{rightBar, frameHeight - 60},
+                            {leftBar, frameHeight - 60},
+                            {rightBar, 40},
+                            {leftBar, 40},
+                            {rightBar, frameHeight / 2}};
     const int tool = salon_->getSelectedTool();
     const float page = salon_->getToolbar()->getCurrentPage();
     audio_.clear();
-    for (const Point& p : pixels) tapWindowPixel(p);
+    for (const Point& p : pixels)
+        tapWindowPixel(p);
     run(0.5f);
     EXPECT_EQ(salon_->getSelectedTool(), tool);
     EXPECT_FLOAT_EQ(salon_->getToolbar()->getCurrentPage(), page);
     EXPECT_FALSE(salon_->getPopMenu()->isOpened());
     EXPECT_EQ(plays("button"), 0u);
-    for (const AudioCall& call : audio_.calls()) EXPECT_NE(call.name, "playEffect") << call.args[0];
+    for (const AudioCall& call : audio_.calls())
+        EXPECT_NE(call.name, "playEffect") << call.args[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest, ::testing::ValuesIn(kShapes),

@@ -144,11 +144,11 @@ TEST_F(DirectorTest, FullHeightCropsTheSidesOfTallFramesAndPutsBarsBesideWideOne
         Point origin;
         float scale, marginX;  // pixels a design point takes; the viewport's left edge
     } cases[] = {
-        {768, 1024, Size(768, 1024), Point(0, 0), 1, 0},                 // the design itself
-        {1536, 2048, Size(768, 1024), Point(0, 0), 2, 0},                // the same shape
+        {768, 1024, Size(768, 1024), Point(0, 0), 1, 0},                     // the design itself
+        {1536, 2048, Size(768, 1024), Point(0, 0), 2, 0},                    // the same shape
         {1080, 2400, Size(460.8f, 1024), Point(153.6f, 0), 2.34375f, -360},  // tall: the sides cut
-        {1024, 1024, Size(768, 1024), Point(0, 0), 1, 128},              // square: bars
-        {1920, 1080, Size(768, 1024), Point(0, 0), 1.0546875f, 555},     // landscape: bars
+        {1024, 1024, Size(768, 1024), Point(0, 0), 1, 128},                  // square: bars
+        {1920, 1080, Size(768, 1024), Point(0, 0), 1.0546875f, 555},         // landscape: bars
     };
     GLView* view = director_->getOpenGLView();
     view->setDesignResolutionSize(768, 1024, ResolutionPolicy::FullHeight);
