@@ -71,7 +71,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     platform::Director* director = platform::Director::getInstance();
     if (view_) {
         director->setOpenGLView(view_);
-        view_->setDesignResolutionSize(kDesignWidth, kDesignHeight, platform::ResolutionPolicy::NoBorder);
+        view_->setDesignResolutionSize(kDesignWidth, kDesignHeight, kDesignPolicy);
     } else {
         qzLog("applicationDidFinishLaunching", "no GL view");
     }

@@ -9,6 +9,7 @@
 #include "toolkit/QZLayer.h"
 #include "toolkit/QZSprite.h"
 #include "toolkit/QZUtils.h"
+#include "ui/ZRFitToVisible.h"
 #include "ui/ZRModalDialog.h"
 #include "ui/ZRToolbar.h"
 
@@ -178,7 +179,6 @@ void Welcome::initButtonBar() {
 }
 
 void Welcome::initInfoDialog() {
-    Size win = Director::getInstance()->getWinSize();
     QZSpritePList* layout = QZSpritePList::create("infoDialog/dialog.plist", false);
     if (!layout) {
         qzLog("Welcome::initInfoDialog", "no information dialog");
@@ -188,8 +188,8 @@ void Welcome::initInfoDialog() {
     for (const char* key : kDialogButtons)
         layout->setSubSpriteOnClick(key, this, callfuncND_selector(Welcome::onInfoDialogClick),
                                     kCornerButtonPriority, nullptr, nullptr);
-    layout->setScale(1.3f);
-    layout->setPosition(Point(win.width * 0.5f, win.height * 0.5f));
+    // Drawn large where it fits; a narrow phone shrinks it so its close button stays on screen.
+    ZRFitToVisible::fitCentred(layout, kInfoDialogScale);
     infoDialog_ = ZRModalDialog::create(layout);
     if (infoDialog_) addChild(infoDialog_, kDialogZOrder);
 }

@@ -36,6 +36,7 @@ public:
     static constexpr int kDialogLikeUsTag = 1;
     static constexpr int kDialogContactUsTag = 2;
     static constexpr int kDialogRateTag = 3;
+    static constexpr float kInfoDialogScale = 1.3f;   // the dialog's size where the screen has room
     static constexpr float kGreetingInterval = 3.5f;  // s between two pet greetings
     static constexpr float kChosenDelay = 2.0f;       // s from the choice to the salon
     static constexpr float kCabinSize = 240.0f;       // the tappable square around a cabin

@@ -1,6 +1,6 @@
 #include "ui/ZRForParent.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "layout/QZSpritePList.h"
 #include "platform/action/ActionCallFunc.h"
@@ -9,6 +9,7 @@
 #include "toolkit/QZActions.h"
 #include "toolkit/QZSpriteAni.h"
 #include "toolkit/QZUtils.h"
+#include "ui/ZRFitToVisible.h"
 #include "ui/ZRModalDialog.h"
 
 using namespace platform;
@@ -116,7 +117,8 @@ bool ZRForParent::init(Node* parent, SEL_ForParentPassed selector, int tag, cons
     bird_->setOnClick(this, callfuncND_selector(ZRForParent::onButtonClick));
     layout_->setSubNode(layout_->getSubNodeIndexByKey("bird"), bird_);  // same index, so the same tag
 
-    fitIntoVisibleArea();  // before the dialog saves the card's scale for its animations
+    // Before the dialog saves the card's scale for its animations.
+    ZRFitToVisible::fitCentred(layout_, layout_->getScaleX());
     dialog_ = ZRModalDialog::create(layout_);
     if (!dialog_) {
         layout_ = nullptr;
@@ -126,22 +128,6 @@ bool ZRForParent::init(Node* parent, SEL_ForParentPassed selector, int tag, cons
     dialog_->setNewTouchPriority(priority);
     addChild(dialog_);
     return true;
-}
-
-void ZRForParent::fitIntoVisibleArea() {
-    const Size visible = Director::getInstance()->getVisibleSize();
-    // The card's panel and whatever pokes out of it (the close button on its corner).
-    Rect extent(Point(0, 0), layout_->getContentSize());
-    for (Node* child : layout_->getChildren())
-        if (child) extent = extent.unionWithRect(child->boundingBox());
-    const Size card = extent.size;
-    if (card.width <= 0 || card.height <= 0) return;
-    const float scale =
-        std::min({1.0f, visible.width * kFitShare / card.width, visible.height * kFitShare / card.height});
-    layout_->setScale(layout_->getScaleX() * scale);
-    // The visible area is the middle of the window only when the crop is even: centre on it.
-    const Point origin = Director::getInstance()->getVisibleOrigin();
-    layout_->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
 }
 
 void ZRForParent::setNumber(int number) {

@@ -29,7 +29,6 @@ public:
     static constexpr float kPassDelay = 1.5f;    // s after the last right tap
     static constexpr float kPauseLimit = 2.0f;   // s allowed between taps
     static constexpr float kRemoveDelay = 1.0f;  // s after a close
-    static constexpr float kFitShare = 0.92f;    // of the visible width or height the card may take
 
     // −1 before the first gate, 1 while one is open, 0 otherwise.
     static int s_isShowing;
@@ -65,8 +64,6 @@ protected:
     ~ZRForParent() override;
 
     void setNumber(int number);
-    // Small screens and wide ones crop the design: the card shrinks until it fits.
-    void fitIntoVisibleArea();
     static bool open(ZRForParent* gate, platform::Node* parent, int z, SEL_ForParentPassed selector, int tag,
                      const char* text, int touchPriority);
 

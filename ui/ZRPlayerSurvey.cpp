@@ -8,9 +8,9 @@
 #include "platform/action/ActionInterval.h"
 #include "platform/data/UserDefault.h"
 #include "platform/render/nodes/LabelTTF.h"
-#include "platform/runtime/Director.h"
 #include "toolkit/QZActions.h"
 #include "toolkit/QZUtils.h"
+#include "ui/ZRFitToVisible.h"
 #include "ui/ZRModalDialog.h"
 
 using namespace platform;
@@ -104,8 +104,8 @@ bool ZRPlayerSurvey::init(int type, Node* parent, SEL_CallFunc selector) {
         initAge(kButtonTouchPriority);
     layout_->ignoreAnchorPointForPosition(false);
     layout_->setAnchorPoint(Point(0.5f, 0.5f));
-    const Size win = Director::getInstance()->getWinSize();
-    layout_->setPosition(win.width / 2, win.height / 2);
+    // A narrow phone's visible area is less wide than the age card: it shrinks to fit.
+    ZRFitToVisible::fitCentred(layout_, 1.0f);
 
     dialog_ = ZRModalDialog::create(layout_);
     if (!dialog_) {

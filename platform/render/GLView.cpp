@@ -42,20 +42,30 @@ void GLView::updateDesignResolution() {
             break;
         case ResolutionPolicy::ExactFit:
             break;
+        case ResolutionPolicy::FullHeight:
+            // Cropping a narrower frame and fitting a wider one both come to the height's ratio.
+            scaleX_ = scaleY_;
+            break;
     }
     float w = designSize_.width * scaleX_;
     float h = designSize_.height * scaleY_;
     viewPortRect_ = Rect((frameSize_.width - w) / 2, (frameSize_.height - h) / 2, w, h);
 }
 
+bool GLView::cropsDesign() const {
+    if (policy_ == ResolutionPolicy::NoBorder) return true;
+    // Full height crops only a frame narrower than the design (width over height).
+    return policy_ == ResolutionPolicy::FullHeight &&
+           frameSize_.width * designSize_.height < designSize_.width * frameSize_.height;
+}
+
 Size GLView::getVisibleSize() const {
-    if (policy_ == ResolutionPolicy::NoBorder)
-        return Size(frameSize_.width / scaleX_, frameSize_.height / scaleY_);
+    if (cropsDesign()) return Size(frameSize_.width / scaleX_, frameSize_.height / scaleY_);
     return designSize_;
 }
 
 Point GLView::getVisibleOrigin() const {
-    if (policy_ == ResolutionPolicy::NoBorder) {
+    if (cropsDesign()) {
         Size visible = getVisibleSize();
         return Point((designSize_.width - visible.width) / 2, (designSize_.height - visible.height) / 2);
     }

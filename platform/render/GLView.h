@@ -2,7 +2,10 @@
 // resolution mapped onto it. With the no-border policy one uniform scale (the
 // larger ratio) makes the design cover the frame; what overflows is cut off, so
 // the viewport origin is the (negative) margin and the visible area is smaller
-// than the design on one axis. Backends (EGL headless, SDL window) derive from it.
+// than the design on one axis. With the full-height policy the design's whole height
+// always shows: a frame narrower than the design crops its sides as no-border does,
+// a wider one shows all of it between bars at the sides as show-all does.
+// Backends (EGL headless, SDL window) derive from it.
 #pragma once
 
 #include "platform/base/Geometry.h"
@@ -10,7 +13,7 @@
 
 namespace platform {
 
-enum class ResolutionPolicy { NoBorder, ExactFit, ShowAll };
+enum class ResolutionPolicy { NoBorder, ExactFit, ShowAll, FullHeight };
 
 class GLView : public Ref {
 public:
@@ -51,6 +54,7 @@ public:
 protected:
     GLView() = default;
     void updateDesignResolution();
+    bool cropsDesign() const;  // the design is cut to the frame (no bars beside it)
 
     Size frameSize_;
     Size designSize_;

@@ -17,7 +17,7 @@ TEST_F(AppTest, FirstSurfaceStartsTheApplication) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getFrameSize(), platform::Size(1536, 2048));
     EXPECT_EQ(view->getDesignResolutionSize(), platform::Size(768, 1024));
-    EXPECT_EQ(view->getResolutionPolicy(), platform::ResolutionPolicy::NoBorder);
+    EXPECT_EQ(view->getResolutionPolicy(), platform::ResolutionPolicy::FullHeight);
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
     EXPECT_FLOAT_EQ(TO_SCALE_WIDTH, 1.0f);
     ASSERT_NE(GameApplication::getInstance(), nullptr);
@@ -33,7 +33,7 @@ TEST_F(AppTest, VisibleWidthGivesTheCornerScale) {
         float scale;
     } screens[] = {
         {1536, 2048, 1.0f},                              // exactly 3:4
-        {2048, 1024, 1.0f},                              // wider: the height is cropped
+        {2048, 1024, 1.0f},                              // wider: all of it between bars
         {1080, 2400, 1080.0f / (768 * 2400.0f / 1024)},  // narrower: less than 768 points visible
     };
     for (const auto& s : screens) {

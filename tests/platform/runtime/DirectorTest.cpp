@@ -137,6 +137,39 @@ TEST_F(DirectorTest, SceneGeometryFollowsTheDesignSize) {
     EXPECT_EQ(director_->getVisibleOrigin(), Point(0, 128));
 }
 
+TEST_F(DirectorTest, FullHeightCropsTheSidesOfTallFramesAndPutsBarsBesideWideOnes) {
+    const struct {
+        float frameWidth, frameHeight;
+        Size visible;
+        Point origin;
+        float scale, marginX;  // pixels a design point takes; the viewport's left edge
+    } cases[] = {
+        {768, 1024, Size(768, 1024), Point(0, 0), 1, 0},                     // the design itself
+        {1536, 2048, Size(768, 1024), Point(0, 0), 2, 0},                    // the same shape
+        {1080, 2400, Size(460.8f, 1024), Point(153.6f, 0), 2.34375f, -360},  // tall: the sides cut
+        {1024, 1024, Size(768, 1024), Point(0, 0), 1, 128},                  // square: bars
+        {1920, 1080, Size(768, 1024), Point(0, 0), 1.0546875f, 555},         // landscape: bars
+    };
+    GLView* view = director_->getOpenGLView();
+    view->setDesignResolutionSize(768, 1024, ResolutionPolicy::FullHeight);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frameWidth) + "x" + std::to_string(c.frameHeight));
+        view->setFrameSize(c.frameWidth, c.frameHeight);
+        EXPECT_EQ(director_->getWinSize(), Size(768, 1024));
+        EXPECT_NEAR(director_->getVisibleSize().width, c.visible.width, 1e-3f);
+        EXPECT_NEAR(director_->getVisibleSize().height, c.visible.height, 1e-3f);
+        EXPECT_NEAR(director_->getVisibleOrigin().x, c.origin.x, 1e-3f);
+        EXPECT_NEAR(director_->getVisibleOrigin().y, c.origin.y, 1e-3f);
+        EXPECT_FLOAT_EQ(view->getScaleX(), c.scale);
+        EXPECT_FLOAT_EQ(view->getScaleY(), c.scale);
+        EXPECT_NEAR(view->getViewPortRect().origin.x, c.marginX, 1e-3f);
+        // The visible area's corners are the window's corners (or the bars' inner edges).
+        const Point lowLeft = view->windowToDesign(std::max(0.0f, c.marginX), c.frameHeight);
+        EXPECT_NEAR(lowLeft.x, c.origin.x, 1e-3f);
+        EXPECT_NEAR(lowLeft.y, 0, 1e-3f);
+    }
+}
+
 TEST_F(DirectorTest, ReplacingAScenePlainlyRunsTheHooksInOrderAtTheNextFrame) {
     RecordingScene* a = RecordingScene::create("a");
     director_->runWithScene(a);
