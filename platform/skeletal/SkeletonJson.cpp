@@ -46,6 +46,28 @@ private:
     bool curve(const Json& key, Curve* out, const std::string& where);
     bool keyTime(const Json& key, std::vector<float>& times, const std::string& where);
 
+    // Each member of an object with its name and where it stands ("where.name").
+    template <class Read>
+    bool forEachMember(const Json& object, const std::string& where, Read read);
+    // An object keyed by bone or slot names: each name must be one of the skeleton's and
+    // hold an object, which `read` gets with the bone's or slot's index.
+    template <class Read>
+    bool forEachNamed(const Json& object, const std::string& where, const char* what,
+                      int (SkeletonData::*findIndex)(const std::string&) const, Read read);
+    // A "bones" or "slots" section of an animation: each bone's or slot's timelines of the
+    // `kinds` read here are made by `read` (null when it failed) and added; others are skipped.
+    template <class Read>
+    bool readTimelines(AnimationClip& animation, const Json& owners, const std::string& where,
+                       const char* what, int (SkeletonData::*findIndex)(const std::string&) const,
+                       std::initializer_list<const char*> kinds, Read read);
+    // Each key of a timeline: its ascending time goes to `times`, then `read` takes the rest.
+    template <class Read>
+    bool forEachKey(const Json& keys, const std::string& where, std::vector<float>& times, Read read);
+    // Translate and scale keys alike: x and y (translations scaled), each with its curve.
+    template <class XYTimeline>
+    std::unique_ptr<Timeline> readXYKeys(int boneIndex, const Json& keys, const std::string& where,
+                                         float fallback, float valueScale);
+
     bool readBones(const Json& bones);
     bool readSlots(const Json& slots);
     bool readSkins(const Json& skins);
@@ -56,6 +78,9 @@ private:
     bool readAnimation(const std::string& name, const Json& map, const std::string& where);
     bool readBoneTimelines(AnimationClip& animation, const Json& bones, const std::string& where);
     bool readSlotTimelines(AnimationClip& animation, const Json& slots, const std::string& where);
+    std::unique_ptr<Timeline> readRotateKeys(int boneIndex, const Json& keys, const std::string& where);
+    std::unique_ptr<Timeline> readAttachmentKeys(int slotIndex, const Json& keys, const std::string& where);
+    std::unique_ptr<Timeline> readColorKeys(int slotIndex, const Json& keys, const std::string& where);
     bool readDrawOrder(AnimationClip& animation, const Json& keys, const std::string& where);
     bool readEventKeys(AnimationClip& animation, const Json& keys, const std::string& where);
 
@@ -176,6 +201,81 @@ bool SkeletonJsonReader::keyTime(const Json& key, std::vector<float>& times, con
     return true;
 }
 
+template <class Read>
+bool SkeletonJsonReader::forEachMember(const Json& object, const std::string& where, Read read) {
+    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
+        std::string name(it->name.GetString(), it->name.GetStringLength());
+        if (!read(name, it->value, where + "." + name)) return false;
+    }
+    return true;
+}
+
+template <class Read>
+bool SkeletonJsonReader::forEachNamed(const Json& object, const std::string& where, const char* what,
+                                      int (SkeletonData::*findIndex)(const std::string&) const, Read read) {
+    auto readNamed = [&](const std::string& name, const Json& value, const std::string& at) {
+        int index = (data_.*findIndex)(name);
+        if (index < 0) return fail(at, std::string("no ") + what + " \"" + name + "\"");
+        if (!value.IsObject()) return fail(at, "expected an object");
+        return read(index, value, at);
+    };
+    return forEachMember(object, where, readNamed);
+}
+
+template <class Read>
+bool SkeletonJsonReader::readTimelines(AnimationClip& animation, const Json& owners, const std::string& where,
+                                       const char* what,
+                                       int (SkeletonData::*findIndex)(const std::string&) const,
+                                       std::initializer_list<const char*> kinds, Read read) {
+    if (!owners.IsObject()) return fail(where, "expected an object");
+    return forEachNamed(
+        owners, where, what, findIndex, [&](int index, const Json& timelines, const std::string& at) {
+            auto readTimeline = [&](const std::string& kind, const Json& keys, const std::string& kindWhere) {
+                if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
+                    PLATFORM_LOG_DEBUG("SkeletonJson: %s: timeline skipped", kindWhere.c_str());
+                    return true;
+                }
+                if (!keys.IsArray()) return fail(kindWhere, "expected an array");
+                if (keys.Empty()) return true;
+                std::unique_ptr<Timeline> timeline = read(index, kind, keys, kindWhere);
+                if (!timeline) return false;
+                animation.addTimeline(std::move(timeline));
+                return true;
+            };
+            return forEachMember(timelines, at, readTimeline);
+        });
+}
+
+template <class Read>
+bool SkeletonJsonReader::forEachKey(const Json& keys, const std::string& where, std::vector<float>& times,
+                                    Read read) {
+    for (unsigned i = 0; i < keys.Size(); ++i) {
+        std::string keyWhere = where + "[" + std::to_string(i) + "]";
+        if (!keyTime(keys[i], times, keyWhere) || !read(keys[i], keyWhere)) return false;
+    }
+    return true;
+}
+
+template <class XYTimeline>
+std::unique_ptr<Timeline> SkeletonJsonReader::readXYKeys(int boneIndex, const Json& keys,
+                                                         const std::string& where, float fallback,
+                                                         float valueScale) {
+    auto timeline = std::make_unique<XYTimeline>();
+    timeline->boneIndex = boneIndex;
+    bool ok = forEachKey(keys, where, timeline->times, [&](const Json& key, const std::string& at) {
+        float x = 0, y = 0;
+        Curve c;
+        if (!number(key, "x", fallback, &x, at) || !number(key, "y", fallback, &y, at) || !curve(key, &c, at))
+            return false;
+        timeline->xs.push_back(x * valueScale);
+        timeline->ys.push_back(y * valueScale);
+        timeline->curves.push_back(c);
+        return true;
+    });
+    if (!ok) return nullptr;
+    return timeline;
+}
+
 bool SkeletonJsonReader::readBones(const Json& bones) {
     if (!bones.IsArray() || bones.Empty()) return fail("bones", "expected a non-empty array");
     for (unsigned i = 0; i < bones.Size(); ++i) {
@@ -277,29 +377,22 @@ bool SkeletonJsonReader::readSkin(const std::string& name, const Json& slots, co
     data_.skins_.push_back(std::make_unique<Skin>(name));
     Skin& skin = *data_.skins_.back();
     if (name == "default") data_.defaultSkin_ = &skin;
-    for (auto slot = slots.MemberBegin(); slot != slots.MemberEnd(); ++slot) {
-        std::string slotName(slot->name.GetString(), slot->name.GetStringLength());
-        std::string slotWhere = where + "." + slotName;
-        int slotIndex = data_.findSlotIndex(slotName);
-        if (slotIndex < 0) return fail(slotWhere, "no slot \"" + slotName + "\"");
-        if (!slot->value.IsObject()) return fail(slotWhere, "expected an object");
-        for (auto entry = slot->value.MemberBegin(); entry != slot->value.MemberEnd(); ++entry) {
-            std::string attachmentName(entry->name.GetString(), entry->name.GetStringLength());
-            if (!readAttachment(skin, slotIndex, attachmentName, entry->value,
-                                slotWhere + "." + attachmentName))
-                return false;
-        }
-    }
-    return true;
+    return forEachNamed(slots, where, "slot", &SkeletonData::findSlotIndex,
+                        [&](int slotIndex, const Json& attachments, const std::string& slotWhere) {
+                            auto readOne = [&](const std::string& attachmentName, const Json& map,
+                                               const std::string& at) {
+                                return readAttachment(skin, slotIndex, attachmentName, map, at);
+                            };
+                            return forEachMember(attachments, slotWhere, readOne);
+                        });
 }
 
 bool SkeletonJsonReader::readSkins(const Json& skins) {
     if (skins.IsObject()) {
-        for (auto it = skins.MemberBegin(); it != skins.MemberEnd(); ++it) {
-            std::string name(it->name.GetString(), it->name.GetStringLength());
-            if (!readSkin(name, it->value, "skins." + name)) return false;
-        }
-        return true;
+        return forEachMember(skins, "skins",
+                             [&](const std::string& name, const Json& map, const std::string& where) {
+                                 return readSkin(name, map, where);
+                             });
     }
     if (skins.IsArray()) {
         // The later layout: [{"name": ..., "attachments": {slot: {...}}}].
@@ -324,143 +417,86 @@ bool SkeletonJsonReader::readSkins(const Json& skins) {
 
 bool SkeletonJsonReader::readEvents(const Json& events) {
     if (!events.IsObject()) return fail("events", "expected an object");
-    for (auto it = events.MemberBegin(); it != events.MemberEnd(); ++it) {
-        std::string where = std::string("events.") + it->name.GetString();
-        if (!it->value.IsObject()) return fail(where, "expected an object");
+    auto readEvent = [&](const std::string& name, const Json& map, const std::string& where) {
+        if (!map.IsObject()) return fail(where, "expected an object");
         auto event = std::make_unique<EventData>();
-        event->name.assign(it->name.GetString(), it->name.GetStringLength());
-        if (!integer(it->value, "int", 0, &event->intValue, where) ||
-            !number(it->value, "float", 0, &event->floatValue, where) ||
-            !text(it->value, "string", "", &event->stringValue, where))
+        event->name = name;
+        if (!integer(map, "int", 0, &event->intValue, where) ||
+            !number(map, "float", 0, &event->floatValue, where) ||
+            !text(map, "string", "", &event->stringValue, where))
             return false;
         data_.events_.push_back(std::move(event));
-    }
-    return true;
+        return true;
+    };
+    return forEachMember(events, "events", readEvent);
 }
 
 bool SkeletonJsonReader::readBoneTimelines(AnimationClip& animation, const Json& bones,
                                            const std::string& where) {
-    if (!bones.IsObject()) return fail(where, "expected an object");
-    for (auto bone = bones.MemberBegin(); bone != bones.MemberEnd(); ++bone) {
-        std::string boneName(bone->name.GetString(), bone->name.GetStringLength());
-        std::string boneWhere = where + "." + boneName;
-        int boneIndex = data_.findBoneIndex(boneName);
-        if (boneIndex < 0) return fail(boneWhere, "no bone \"" + boneName + "\"");
-        if (!bone->value.IsObject()) return fail(boneWhere, "expected an object");
-        for (auto tl = bone->value.MemberBegin(); tl != bone->value.MemberEnd(); ++tl) {
-            std::string kind(tl->name.GetString(), tl->name.GetStringLength());
-            std::string tlWhere = boneWhere + "." + kind;
-            if (kind != "rotate" && kind != "translate" && kind != "scale") {
-                PLATFORM_LOG_DEBUG("SkeletonJson: %s: timeline skipped", tlWhere.c_str());
-                continue;
-            }
-            const Json& keys = tl->value;
-            if (!keys.IsArray()) return fail(tlWhere, "expected an array");
-            if (keys.Empty()) continue;
-            std::unique_ptr<Timeline> timeline;
-            if (kind == "rotate") {
-                auto rotate = std::make_unique<RotateTimeline>();
-                rotate->boneIndex = boneIndex;
-                for (unsigned i = 0; i < keys.Size(); ++i) {
-                    std::string keyWhere = tlWhere + "[" + std::to_string(i) + "]";
-                    float angle = 0;
-                    Curve c;
-                    if (!keyTime(keys[i], rotate->times, keyWhere) ||
-                        !number(keys[i], "angle", 0, &angle, keyWhere) || !curve(keys[i], &c, keyWhere))
-                        return false;
-                    rotate->angles.push_back(angle);
-                    rotate->curves.push_back(c);
-                }
-                timeline = std::move(rotate);
-            } else {
-                bool translate = kind == "translate";
-                float fallback = translate ? 0 : 1;
-                std::vector<float> times, xs, ys;
-                std::vector<Curve> curves;
-                for (unsigned i = 0; i < keys.Size(); ++i) {
-                    std::string keyWhere = tlWhere + "[" + std::to_string(i) + "]";
-                    float x = 0, y = 0;
-                    Curve c;
-                    if (!keyTime(keys[i], times, keyWhere) || !number(keys[i], "x", fallback, &x, keyWhere) ||
-                        !number(keys[i], "y", fallback, &y, keyWhere) || !curve(keys[i], &c, keyWhere))
-                        return false;
-                    xs.push_back(translate ? x * scale_ : x);
-                    ys.push_back(translate ? y * scale_ : y);
-                    curves.push_back(c);
-                }
-                if (translate) {
-                    auto t = std::make_unique<TranslateTimeline>();
-                    t->boneIndex = boneIndex;
-                    t->times = std::move(times);
-                    t->xs = std::move(xs);
-                    t->ys = std::move(ys);
-                    t->curves = std::move(curves);
-                    timeline = std::move(t);
-                } else {
-                    auto s = std::make_unique<ScaleTimeline>();
-                    s->boneIndex = boneIndex;
-                    s->times = std::move(times);
-                    s->xs = std::move(xs);
-                    s->ys = std::move(ys);
-                    s->curves = std::move(curves);
-                    timeline = std::move(s);
-                }
-            }
-            animation.addTimeline(std::move(timeline));
-        }
-    }
-    return true;
+    return readTimelines(animation, bones, where, "bone", &SkeletonData::findBoneIndex,
+                         {"rotate", "translate", "scale"},
+                         [&](int bone, const std::string& kind, const Json& keys, const std::string& at) {
+                             if (kind == "rotate") return readRotateKeys(bone, keys, at);
+                             if (kind == "translate")
+                                 return readXYKeys<TranslateTimeline>(bone, keys, at, 0, scale_);
+                             return readXYKeys<ScaleTimeline>(bone, keys, at, 1, 1);
+                         });
 }
 
 bool SkeletonJsonReader::readSlotTimelines(AnimationClip& animation, const Json& slots,
                                            const std::string& where) {
-    if (!slots.IsObject()) return fail(where, "expected an object");
-    for (auto slot = slots.MemberBegin(); slot != slots.MemberEnd(); ++slot) {
-        std::string slotName(slot->name.GetString(), slot->name.GetStringLength());
-        std::string slotWhere = where + "." + slotName;
-        int slotIndex = data_.findSlotIndex(slotName);
-        if (slotIndex < 0) return fail(slotWhere, "no slot \"" + slotName + "\"");
-        if (!slot->value.IsObject()) return fail(slotWhere, "expected an object");
-        for (auto tl = slot->value.MemberBegin(); tl != slot->value.MemberEnd(); ++tl) {
-            std::string kind(tl->name.GetString(), tl->name.GetStringLength());
-            std::string tlWhere = slotWhere + "." + kind;
-            if (kind != "attachment" && kind != "color") {
-                PLATFORM_LOG_DEBUG("SkeletonJson: %s: timeline skipped", tlWhere.c_str());
-                continue;
-            }
-            const Json& keys = tl->value;
-            if (!keys.IsArray()) return fail(tlWhere, "expected an array");
-            if (keys.Empty()) continue;
-            if (kind == "attachment") {
-                auto timeline = std::make_unique<AttachmentTimeline>();
-                timeline->slotIndex = slotIndex;
-                for (unsigned i = 0; i < keys.Size(); ++i) {
-                    std::string keyWhere = tlWhere + "[" + std::to_string(i) + "]";
-                    std::string name;
-                    if (!keyTime(keys[i], timeline->times, keyWhere) ||
-                        !text(keys[i], "name", "", &name, keyWhere, true))
-                        return false;
-                    timeline->names.push_back(name);
-                }
-                animation.addTimeline(std::move(timeline));
-            } else {
-                auto timeline = std::make_unique<ColorTimeline>();
-                timeline->slotIndex = slotIndex;
-                for (unsigned i = 0; i < keys.Size(); ++i) {
-                    std::string keyWhere = tlWhere + "[" + std::to_string(i) + "]";
-                    float rgba[4] = {1, 1, 1, 1};
-                    Curve c;
-                    if (!keyTime(keys[i], timeline->times, keyWhere) ||
-                        !color(keys[i], "color", rgba, keyWhere) || !curve(keys[i], &c, keyWhere))
-                        return false;
-                    timeline->rgba.insert(timeline->rgba.end(), rgba, rgba + 4);
-                    timeline->curves.push_back(c);
-                }
-                animation.addTimeline(std::move(timeline));
-            }
-        }
-    }
-    return true;
+    return readTimelines(animation, slots, where, "slot", &SkeletonData::findSlotIndex,
+                         {"attachment", "color"},
+                         [&](int slot, const std::string& kind, const Json& keys, const std::string& at) {
+                             if (kind == "attachment") return readAttachmentKeys(slot, keys, at);
+                             return readColorKeys(slot, keys, at);
+                         });
+}
+
+std::unique_ptr<Timeline> SkeletonJsonReader::readRotateKeys(int boneIndex, const Json& keys,
+                                                             const std::string& where) {
+    auto timeline = std::make_unique<RotateTimeline>();
+    timeline->boneIndex = boneIndex;
+    bool ok = forEachKey(keys, where, timeline->times, [&](const Json& key, const std::string& at) {
+        float angle = 0;
+        Curve c;
+        if (!number(key, "angle", 0, &angle, at) || !curve(key, &c, at)) return false;
+        timeline->angles.push_back(angle);
+        timeline->curves.push_back(c);
+        return true;
+    });
+    if (!ok) return nullptr;
+    return timeline;
+}
+
+std::unique_ptr<Timeline> SkeletonJsonReader::readAttachmentKeys(int slotIndex, const Json& keys,
+                                                                 const std::string& where) {
+    auto timeline = std::make_unique<AttachmentTimeline>();
+    timeline->slotIndex = slotIndex;
+    bool ok = forEachKey(keys, where, timeline->times, [&](const Json& key, const std::string& at) {
+        std::string name;
+        if (!text(key, "name", "", &name, at, true)) return false;
+        timeline->names.push_back(name);
+        return true;
+    });
+    if (!ok) return nullptr;
+    return timeline;
+}
+
+std::unique_ptr<Timeline> SkeletonJsonReader::readColorKeys(int slotIndex, const Json& keys,
+                                                            const std::string& where) {
+    auto timeline = std::make_unique<ColorTimeline>();
+    timeline->slotIndex = slotIndex;
+    bool ok = forEachKey(keys, where, timeline->times, [&](const Json& key, const std::string& at) {
+        float rgba[4] = {1, 1, 1, 1};
+        Curve c;
+        if (!color(key, "color", rgba, at) || !curve(key, &c, at)) return false;
+        timeline->rgba.insert(timeline->rgba.end(), rgba, rgba + 4);
+        timeline->curves.push_back(c);
+        return true;
+    });
+    if (!ok) return nullptr;
+    return timeline;
 }
 
 bool SkeletonJsonReader::readDrawOrder(AnimationClip& animation, const Json& keys, const std::string& where) {
@@ -468,13 +504,11 @@ bool SkeletonJsonReader::readDrawOrder(AnimationClip& animation, const Json& key
     if (keys.Empty()) return true;
     const int slotCount = static_cast<int>(data_.slots_.size());
     auto timeline = std::make_unique<DrawOrderTimeline>();
-    for (unsigned i = 0; i < keys.Size(); ++i) {
-        std::string keyWhere = where + "[" + std::to_string(i) + "]";
-        if (!keyTime(keys[i], timeline->times, keyWhere)) return false;
-        auto offsets = keys[i].FindMember("offsets");
-        if (offsets == keys[i].MemberEnd() || offsets->value.IsNull()) {
+    bool ok = forEachKey(keys, where, timeline->times, [&](const Json& key, const std::string& keyWhere) {
+        auto offsets = key.FindMember("offsets");
+        if (offsets == key.MemberEnd() || offsets->value.IsNull()) {
             timeline->orders.emplace_back();  // back to the setup order
-            continue;
+            return true;
         }
         if (!offsets->value.IsArray()) return fail(keyWhere + ".offsets", "expected an array");
         // Each listed slot moves `offset` places from its setup position; the others
@@ -508,7 +542,9 @@ bool SkeletonJsonReader::readDrawOrder(AnimationClip& animation, const Json& key
             if (place == -1) place = unchanged[next++];
         }
         timeline->orders.push_back(std::move(order));
-    }
+        return true;
+    });
+    if (!ok) return false;
     animation.addTimeline(std::move(timeline));
     return true;
 }
@@ -517,22 +553,22 @@ bool SkeletonJsonReader::readEventKeys(AnimationClip& animation, const Json& key
     if (!keys.IsArray()) return fail(where, "expected an array");
     if (keys.Empty()) return true;
     auto timeline = std::make_unique<EventTimeline>();
-    for (unsigned i = 0; i < keys.Size(); ++i) {
-        std::string keyWhere = where + "[" + std::to_string(i) + "]";
-        if (!keyTime(keys[i], timeline->times, keyWhere)) return false;
+    bool ok = forEachKey(keys, where, timeline->times, [&](const Json& key, const std::string& keyWhere) {
         std::string name;
-        if (!text(keys[i], "name", "", &name, keyWhere)) return false;
+        if (!text(key, "name", "", &name, keyWhere)) return false;
         const EventData* eventData = data_.findEvent(name);
         if (!eventData) return fail(keyWhere + ".name", "no event \"" + name + "\"");
         Event event;
         event.data = eventData;
         event.time = timeline->times.back();
-        if (!integer(keys[i], "int", eventData->intValue, &event.intValue, keyWhere) ||
-            !number(keys[i], "float", eventData->floatValue, &event.floatValue, keyWhere) ||
-            !text(keys[i], "string", eventData->stringValue, &event.stringValue, keyWhere))
+        if (!integer(key, "int", eventData->intValue, &event.intValue, keyWhere) ||
+            !number(key, "float", eventData->floatValue, &event.floatValue, keyWhere) ||
+            !text(key, "string", eventData->stringValue, &event.stringValue, keyWhere))
             return false;
         timeline->events.push_back(std::move(event));
-    }
+        return true;
+    });
+    if (!ok) return false;
     animation.setEventTimeline(std::move(timeline));
     return true;
 }
@@ -541,23 +577,16 @@ bool SkeletonJsonReader::readAnimation(const std::string& name, const Json& map,
     if (!map.IsObject()) return fail(where, "expected an object");
     if (data_.findAnimation(name)) return fail(where, "duplicate animation \"" + name + "\"");
     auto animation = std::make_unique<AnimationClip>(name);
-    for (auto it = map.MemberBegin(); it != map.MemberEnd(); ++it) {
-        std::string section(it->name.GetString(), it->name.GetStringLength());
-        std::string sectionWhere = where + "." + section;
-        bool ok = true;
-        if (section == "bones") {
-            ok = readBoneTimelines(*animation, it->value, sectionWhere);
-        } else if (section == "slots") {
-            ok = readSlotTimelines(*animation, it->value, sectionWhere);
-        } else if (section == "drawOrder" || section == "draworder") {
-            ok = readDrawOrder(*animation, it->value, sectionWhere);
-        } else if (section == "events") {
-            ok = readEventKeys(*animation, it->value, sectionWhere);
-        } else {
-            PLATFORM_LOG_DEBUG("SkeletonJson: %s: section skipped", sectionWhere.c_str());
-        }
-        if (!ok) return false;
-    }
+    bool ok =
+        forEachMember(map, where, [&](const std::string& section, const Json& value, const std::string& at) {
+            if (section == "bones") return readBoneTimelines(*animation, value, at);
+            if (section == "slots") return readSlotTimelines(*animation, value, at);
+            if (section == "drawOrder" || section == "draworder") return readDrawOrder(*animation, value, at);
+            if (section == "events") return readEventKeys(*animation, value, at);
+            PLATFORM_LOG_DEBUG("SkeletonJson: %s: section skipped", at.c_str());
+            return true;
+        });
+    if (!ok) return false;
     data_.animations_.push_back(std::move(animation));
     return true;
 }
@@ -597,10 +626,10 @@ bool SkeletonJsonReader::read(const Json& root) {
     auto animations = root.FindMember("animations");
     if (animations != root.MemberEnd()) {
         if (!animations->value.IsObject()) return fail("animations", "expected an object");
-        for (auto it = animations->value.MemberBegin(); it != animations->value.MemberEnd(); ++it) {
-            std::string name(it->name.GetString(), it->name.GetStringLength());
-            if (!readAnimation(name, it->value, "animations." + name)) return false;
-        }
+        return forEachMember(animations->value, "animations",
+                             [&](const std::string& name, const Json& map, const std::string& where) {
+                                 return readAnimation(name, map, where);
+                             });
     }
     return true;
 }

@@ -52,15 +52,22 @@ void RotateTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBlend
     }
 }
 
-void TranslateTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBlend blend) const {
+bool BoneXYTimeline::sample(float time, float* x, float* y) const {
     float p = 0;
     int frame = locate(time, curves, &p);
-    if (frame < 0) return;
-    float x = xs[frame], y = ys[frame];
+    if (frame < 0) return false;
+    *x = xs[frame];
+    *y = ys[frame];
     if (p > 0) {
-        x = lerp(x, xs[frame + 1], p);
-        y = lerp(y, ys[frame + 1], p);
+        *x = lerp(*x, xs[frame + 1], p);
+        *y = lerp(*y, ys[frame + 1], p);
     }
+    return true;
+}
+
+void TranslateTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBlend blend) const {
+    float x = 0, y = 0;
+    if (!sample(time, &x, &y)) return;
     Bone& bone = *skeleton.getBones()[boneIndex];
     if (blend == MixBlend::FromSetup) {
         bone.x += x * alpha;
@@ -72,14 +79,8 @@ void TranslateTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBl
 }
 
 void ScaleTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBlend blend) const {
-    float p = 0;
-    int frame = locate(time, curves, &p);
-    if (frame < 0) return;
-    float x = xs[frame], y = ys[frame];
-    if (p > 0) {
-        x = lerp(x, xs[frame + 1], p);
-        y = lerp(y, ys[frame + 1], p);
-    }
+    float x = 0, y = 0;
+    if (!sample(time, &x, &y)) return;
     Bone& bone = *skeleton.getBones()[boneIndex];
     float targetX = bone.getData().scaleX * x, targetY = bone.getData().scaleY * y;
     if (blend == MixBlend::FromSetup) {

@@ -44,20 +44,26 @@ public:
     std::vector<Curve> curves;  // one per key, easing towards the next
 };
 
-class TranslateTimeline : public Timeline {
+// A bone's x and y a key, eased towards the next: translation and scale.
+class BoneXYTimeline : public Timeline {
 public:
-    void apply(Skeleton& skeleton, float time, float alpha, MixBlend blend) const override;
     int boneIndex = 0;
-    std::vector<float> xs, ys;  // added to the setup position
+    std::vector<float> xs, ys;
     std::vector<Curve> curves;
+
+protected:
+    // The eased x and y at `time`; false before the first key.
+    bool sample(float time, float* x, float* y) const;
 };
 
-class ScaleTimeline : public Timeline {
+class TranslateTimeline : public BoneXYTimeline {  // x, y added to the setup position
 public:
     void apply(Skeleton& skeleton, float time, float alpha, MixBlend blend) const override;
-    int boneIndex = 0;
-    std::vector<float> xs, ys;  // multiply the setup scale
-    std::vector<Curve> curves;
+};
+
+class ScaleTimeline : public BoneXYTimeline {  // x, y multiply the setup scale
+public:
+    void apply(Skeleton& skeleton, float time, float alpha, MixBlend blend) const override;
 };
 
 class ColorTimeline : public Timeline {
