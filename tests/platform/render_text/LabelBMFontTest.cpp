@@ -189,14 +189,14 @@ TEST_F(LabelBMFontTest, UnknownCharactersAreSkippedAndCounted) {
 }
 
 TEST_F(LabelBMFontTest, DrawnLabelMatchesGoldenInOneDrawCall) {
-    REQUIRE_TEXT_GL();
+    REQUIRE_GL();
     LabelBMFont* label = LabelBMFont::create("AB\nBA", "tiny.fnt", TextHAlignment::Center);
     ASSERT_NE(label, nullptr);
     label->setAnchorPoint(Point(0, 0));
     label->setPosition(4, 8);
     Image* frame = texttest::renderNode(label, 24, 24);
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(texttest::renderer()->getDrawCallCount(), 1u);
+    EXPECT_EQ(rendertest::renderer()->getDrawCallCount(), 1u);
     // Quads sit on whole pixels, so sampling is exact up to rounding.
     EXPECT_TRUE(texttest::matchesGolden(frame, "bmfont_label", 2));
     // Top line "AB": red block starts at x = 4 + 0 (centred lines are equally wide here), y from the top.

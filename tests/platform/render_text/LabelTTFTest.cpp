@@ -303,7 +303,7 @@ TEST_F(LabelTTFTest, HighDensityScreensGetSharperTexturesOfTheSameSize) {
 }
 
 TEST_F(LabelTTFTest, DrawnLabelMatchesGolden) {
-    REQUIRE_TEXT_GL();
+    REQUIRE_GL();
     Node* root = Node::create();
     LabelTTF* centred = LabelTTF::create("Velmora\nlabel", "Arial", 16, Size(96, 64), TextHAlignment::Center,
                                          TextVAlignment::Center);

@@ -541,7 +541,7 @@ TEST_F(ParticleSystemTest, TheDirectorsFramesDriveASystemInAScene) {
 }
 
 TEST_F(ParticleSystemTest, SeededSystemMatchesGoldenInOneDrawCall) {
-    REQUIRE_TEXT_GL();
+    REQUIRE_GL();
     TextureCache::getInstance()->removeAllTextures();  // the disc, uploaded on this context
     ValueDict d = baseEmitter();
     d.set("maxParticles", 40);
@@ -568,7 +568,7 @@ TEST_F(ParticleSystemTest, SeededSystemMatchesGoldenInOneDrawCall) {
     ASSERT_GT(ps->getParticleCount(), 10u);
     Image* frame = texttest::renderNode(ps, 64, 64);
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(texttest::renderer()->getDrawCallCount(), 1u);
+    EXPECT_EQ(rendertest::renderer()->getDrawCallCount(), 1u);
     // Positions are fixed by the seed; the tolerance covers edge sampling of rotated-free quads.
     EXPECT_TRUE(texttest::matchesGolden(frame, "particles_seeded", 6));
     // Independent of the golden: the fountain rises above the emitter and the corners stay dark.

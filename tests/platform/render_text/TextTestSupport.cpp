@@ -7,48 +7,21 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/base/Ref.h"
 #include "platform/render/EGLHeadlessView.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/Image.h"
 #include "platform/scene/Node.h"
+#include "tests/platform/render/RenderTestSupport.h"
 #include "tests/support/GoldenImage.h"
 
 using namespace platform;
 
 namespace texttest {
 
-namespace {
-struct GL {
-    EGLHeadlessView* view = nullptr;
-    GLRenderer* renderer = nullptr;
-    GL() {
-        AutoreleasePool pool;
-        view = EGLHeadlessView::create(64, 64);
-        if (!view) return;
-        view->retain();
-        renderer = new GLRenderer(view);
-    }
-};
-GL& gl() {
-    static GL* instance = new GL();  // kept for the whole run: the driver stays loaded
-    return *instance;
-}
-}  // namespace
-
-GLRenderer* renderer() {
-    GL& g = gl();
-    if (g.renderer) {
-        g.view->makeCurrent();
-        g.renderer->makeCurrent();
-    }
-    return g.renderer;
-}
-
 Image* renderNode(Node* node, int w, int h, const Color4F& clear) {
-    GLRenderer* r = renderer();
+    GLRenderer* r = rendertest::renderer();
     if (!r) return nullptr;
-    EGLHeadlessView* view = gl().view;
+    EGLHeadlessView* view = rendertest::view();
     if (view->getFrameSize().width != w || view->getFrameSize().height != h)
         view->setFrameSize(float(w), float(h));
     view->setDesignResolutionSize(float(w), float(h), ResolutionPolicy::ExactFit);

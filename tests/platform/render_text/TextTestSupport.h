@@ -1,5 +1,5 @@
-// Shared set-up of the label, menu and particle tests: one headless GL view and
-// renderer for the whole program, a node drawn into the view's frame and read
+// Shared set-up of the label, menu and particle tests, on the rendering tests' one
+// headless GL view and renderer: a node drawn into the view's frame and read
 // back (first row at the top), and golden-image comparison against
 // tests/golden/text/<name>.png with a per-channel tolerance. On a mismatch the
 // actual picture and a diff are written to the working directory.
@@ -10,23 +10,14 @@
 #include <string>
 
 #include "platform/base/Color.h"
+#include "tests/platform/render/RenderTestSupport.h"  // REQUIRE_GL, the shared renderer
 
 namespace platform {
-class EGLHeadlessView;
-class GLRenderer;
 class Image;
 class Node;
 }  // namespace platform
 
 namespace texttest {
-
-// Null only when GL cannot start on this machine.
-platform::GLRenderer* renderer();
-
-#define REQUIRE_TEXT_GL()                                              \
-    do {                                                               \
-        if (!::texttest::renderer()) GTEST_SKIP() << "no headless GL"; \
-    } while (0)
 
 // Draws the node with its own transform into a w × h frame cleared to `clear`
 // (design size = frame size, one unit a pixel); answers an autoreleased image.
