@@ -5,20 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "RenderTestSupport.h"
 #include "game/Hair.h"
 #include "game/HairInfo.h"
 #include "game/HairModel.h"
-#include "platform/base/Ref.h"
-#include "platform/data/FileUtils.h"
 #include "platform/render/Image.h"
-#include "platform/render/TextureCache.h"
 #include "platform/render/nodes/LayerColor.h"
+#include "tests/support/PictureFolder.h"
 
-namespace fs = std::filesystem;
 using platform::Color4B;
 using platform::Point;
 
@@ -29,36 +25,18 @@ constexpr int kTolerance = 2;
 const Color4B kRed(230, 40, 40, 255), kGreen(40, 200, 60, 255), kBlue(40, 60, 230, 255),
     kGrey(160, 160, 160, 255), kBackground(20, 20, 20, 255);
 
-class HairGolden : public ::testing::Test {
+class HairGolden : public testsupport::PictureFolderTest {
 protected:
     void SetUp() override {
         if (!rendertest::renderer()) GTEST_SKIP() << "no headless GL";
-        std::string pattern = (fs::temp_directory_path() / "velmora-hair-gl-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        write("haircut/model1/hairs/long/001.png", 70, 14, kRed);
-        write("haircut/model1/hairs/long/002.png", 70, 14, kGreen);
-        write("haircut/model1/hairs/long/003.png", 70, 14, kBlue);
-        write("haircut/model1/hairs/root/001.png", 30, 30, kGrey);
-        platform::FileUtils::getInstance()->setSearchPaths({dir_});
-        platform::TextureCache::getInstance()->removeAllTextures();
+        ASSERT_NO_FATAL_FAILURE(PictureFolderTest::SetUp());
+        writePicture("haircut/model1/hairs/long/001.png", 70, 14, kRed);
+        writePicture("haircut/model1/hairs/long/002.png", 70, 14, kGreen);
+        writePicture("haircut/model1/hairs/long/003.png", 70, 14, kBlue);
+        writePicture("haircut/model1/hairs/root/001.png", 30, 30, kGrey);
         g_modelNo = 1;
         info_.normalAnchor = Point(0.05f, 0.5f);
         info_.rootAnchor = Point(0.5f, 0.5f);
-    }
-    void TearDown() override {
-        pool_.drain();
-        platform::TextureCache::getInstance()->removeAllTextures();
-        platform::FileUtils::resetForTests();
-        std::error_code ignored;
-        if (!dir_.empty()) fs::remove_all(dir_, ignored);
-    }
-
-    void write(const std::string& name, int w, int h, const Color4B& color) {
-        fs::create_directories(fs::path(dir_ + "/" + name).parent_path());
-        platform::Image* image = platform::Image::create();
-        ASSERT_TRUE(image->initWithColor(w, h, color));
-        ASSERT_TRUE(image->saveToPNG(dir_ + "/" + name));
     }
 
     Hair* tuft(int colour, Point position, float rotation, int place) {
@@ -74,8 +52,6 @@ protected:
     }
 
     HairInfo info_;
-    platform::AutoreleasePool pool_;
-    std::string dir_;
 };
 
 enum class Cover { Inside, Outside, Edge };

@@ -4,22 +4,16 @@
 // with it; compared with tests/golden/riders/following.png and checked by pixel.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "RenderTestSupport.h"
 #include "game/Bubble.h"
 #include "game/Hair.h"
 #include "game/HairInfo.h"
 #include "game/Topper.h"
-#include "platform/base/Ref.h"
-#include "platform/data/FileUtils.h"
 #include "platform/render/Image.h"
-#include "platform/render/TextureCache.h"
 #include "platform/render/nodes/LayerColor.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/PictureFolder.h"
 
-namespace fs = std::filesystem;
 using platform::Color4B;
 using platform::Point;
 
@@ -29,31 +23,14 @@ constexpr int kSize = 128;
 const Color4B kTuft(150, 90, 40, 255), kBow(230, 40, 120, 255), kBubble(120, 200, 255, 255),
     kBackground(20, 20, 20, 255);
 
-class RidersGolden : public ::testing::Test {
+class RidersGolden : public testsupport::PictureFolderTest {
 protected:
     void SetUp() override {
         if (!rendertest::renderer()) GTEST_SKIP() << "no headless GL";
-        std::string pattern = (fs::temp_directory_path() / "velmora-riders-gl-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        write("tuft.png", 80, 16, kTuft);
-        write("acc/bow.png", 12, 12, kBow);
-        write("haircut/bubble.png", 10, 10, kBubble);
-        platform::FileUtils::getInstance()->setSearchPaths({dir_});
-        platform::TextureCache::getInstance()->removeAllTextures();
-    }
-    void TearDown() override {
-        pool_.drain();
-        platform::TextureCache::getInstance()->removeAllTextures();
-        platform::FileUtils::resetForTests();
-        std::error_code ignored;
-        if (!dir_.empty()) fs::remove_all(dir_, ignored);
-    }
-    void write(const std::string& name, int w, int h, const Color4B& color) {
-        fs::create_directories(fs::path(dir_ + "/" + name).parent_path());
-        platform::Image* image = platform::Image::create();
-        ASSERT_TRUE(image->initWithColor(w, h, color));
-        ASSERT_TRUE(image->saveToPNG(dir_ + "/" + name));
+        ASSERT_NO_FATAL_FAILURE(PictureFolderTest::SetUp());
+        writePicture("tuft.png", 80, 16, kTuft);
+        writePicture("acc/bow.png", 12, 12, kBow);
+        writePicture("haircut/bubble.png", 10, 10, kBubble);
     }
     static Color4B at(platform::Image* image, int x, int yUp) {  // y counted from the bottom
         const unsigned char* p = image->getData() + ((kSize - 1 - yUp) * kSize + x) * 4;
@@ -61,8 +38,6 @@ protected:
     }
 
     HairInfo info_;
-    platform::AutoreleasePool pool_;
-    std::string dir_;
 };
 
 TEST_F(RidersGolden, RidersShowOnTheirTuftAfterItIsCombed) {
