@@ -22,17 +22,11 @@ using namespace platform;
 
 namespace caretest {
 
-::testing::AssertionResult near(const Point& actual, const Point& expected, float tolerance) {
-    if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ") is not (" << expected.x << ", " << expected.y << ")";
-}
-
 void CareFixture::SetUp() {
     REQUIRE_GL();
     const char* pack = std::getenv("VELMORA_ASSETS_DIR");
-    if (!pack || !std::filesystem::is_directory(pack)) GTEST_SKIP() << "no resource pack (build the assets target)";
+    if (!pack || !std::filesystem::is_directory(pack))
+        GTEST_SKIP() << "no resource pack (build the assets target)";
     pool_ = std::make_unique<AutoreleasePool>();
     Director::resetForTests();
     Clock::useManual(1000000);

@@ -17,6 +17,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Ref.h"
 #include "platform/runtime/TouchDispatcher.h"
+#include "tests/support/Near.h"
 #include "tests/support/TouchDriver.h"
 
 namespace platform {
@@ -39,20 +40,21 @@ protected:
     void TearDown() override;
 
     // A long, straight tuft of colour 1 as the salon makes it, root at `root` in the layout.
-    Hair* makeTuft(float rotation = 0, const platform::Point& root = platform::Point(300, 500), bool top = true);
+    Hair* makeTuft(float rotation = 0, const platform::Point& root = platform::Point(300, 500),
+                   bool top = true);
 
     void useTool(Tool tool) { tool_ = std::move(tool); }
     // The salon's tools, calling the tufts as its touch handling does. Operations
     // that answer leave one entry per call in answers_ (true = it acted on that tuft).
-    void useBlade(int kind);          // every move: hairCut on all, then endHairCut on all
-    void useGrower();                 // start and moves: hairGrow; end: endHairGrow
-    void useComb(int kind);           // start: beginCombHair; moves: combHair; end: endCombHair
-    void useCurler(int kind);         // start and moves: curlyHair; end: endCurlyHair
+    void useBlade(int kind);   // every move: hairCut on all, then endHairCut on all
+    void useGrower();          // start and moves: hairGrow; end: endHairGrow
+    void useComb(int kind);    // start: beginCombHair; moves: combHair; end: endCombHair
+    void useCurler(int kind);  // start and moves: curlyHair; end: endCurlyHair
     void useStraightener();
     void useDye(int colorNo);
-    void useShampoo();                // moves: addBubble
-    void useShower(float halfSize);   // moves: showerMoving over a square round the finger
-    void useDrier();                  // moves: hairDrier at the finger
+    void useShampoo();               // moves: addBubble
+    void useShower(float halfSize);  // moves: showerMoving over a square round the finger
+    void useDrier();                 // moves: hairDrier at the finger
 
     // Where a point of a tuft's own (unscaled) space shows on the screen.
     platform::Point onScreen(Hair* hair, const platform::Point& local) const;
@@ -100,7 +102,9 @@ private:
     Tool tool_;
 };
 
-::testing::AssertionResult near(const platform::Point& actual, const platform::Point& expected,
-                                float tolerance = 1e-2f);
+inline ::testing::AssertionResult near(const platform::Point& actual, const platform::Point& expected,
+                                       float tolerance = 1e-2f) {
+    return testsupport::near(actual, expected, tolerance);
+}
 
 }  // namespace caretest

@@ -64,13 +64,6 @@ const std::string& pictureFolder() {
     return folder;
 }
 
-::testing::AssertionResult near(const Point& actual, const Point& expected, float tolerance) {
-    if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ") is not (" << expected.x << ", " << expected.y << ")";
-}
-
 void RidersFixture::SetUp() {
     pool_ = std::make_unique<AutoreleasePool>();
     Director::resetForTests();

@@ -15,6 +15,7 @@
 #include "platform/base/Ref.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/Near.h"
 #include "tests/support/TouchDriver.h"
 
 namespace riderstest {
@@ -48,7 +49,9 @@ protected:
 };
 
 // Points and angles compared to a small fraction of a point.
-::testing::AssertionResult near(const platform::Point& actual, const platform::Point& expected,
-                                float tolerance = 1e-3f);
+inline ::testing::AssertionResult near(const platform::Point& actual, const platform::Point& expected,
+                                       float tolerance = 1e-3f) {
+    return testsupport::near(actual, expected, tolerance);
+}
 
 }  // namespace riderstest

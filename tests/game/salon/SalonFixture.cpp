@@ -21,13 +21,6 @@ using namespace platform;
 
 namespace salontest {
 
-::testing::AssertionResult near(const Point& actual, const Point& expected, float tolerance) {
-    if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not (" << expected.x
-                                         << ", " << expected.y << ") within " << tolerance;
-}
-
 void SalonFixture::SetUp() {
     if (!rendertest::renderer()) GTEST_SKIP() << "no headless GL";
     uitest::UiFixture::SetUp();

@@ -9,6 +9,7 @@
 
 #include "platform/base/Geometry.h"
 #include "platform/base/Log.h"
+#include "tests/support/Near.h"
 
 class Haircut;
 
@@ -46,8 +47,6 @@ private:
     std::string scratch_;
 };
 
-// Points compared to a tolerance.
-::testing::AssertionResult near(const platform::Point& actual, const platform::Point& expected,
-                                float tolerance);
+using testsupport::near;  // points compared to a tolerance
 
 }  // namespace salontest

@@ -72,15 +72,6 @@ Color4B cell(Image* image, int column, int row) {
     return image->getPixel(column * kCell + kCell / 2, row * kCell + kCell / 2);
 }
 
-::testing::AssertionResult near(const Color4B& a, const Color4B& e, int tolerance) {
-    if (std::abs(a.r - e.r) <= tolerance && std::abs(a.g - e.g) <= tolerance &&
-        std::abs(a.b - e.b) <= tolerance && std::abs(a.a - e.a) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got (" << int(a.r) << ", " << int(a.g) << ", " << int(a.b) << ", " << int(a.a)
-           << "), expected (" << int(e.r) << ", " << int(e.g) << ", " << int(e.b) << ", " << int(e.a) << ")";
-}
-
 void BlendTest::SetUp() {
     if (!rendertest::renderer()) GTEST_SKIP() << "no headless GL";
 }

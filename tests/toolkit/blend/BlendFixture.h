@@ -7,6 +7,7 @@
 
 #include "platform/base/Color.h"
 #include "platform/base/Ref.h"
+#include "tests/support/Near.h"
 
 namespace platform {
 class Image;
@@ -37,8 +38,7 @@ platform::Image* draw(platform::Node* node, int scale = 1);
 // The pixel (premultiplied) at the centre of a cell of a scale-1 drawing.
 platform::Color4B cell(platform::Image* image, int column, int row);
 
-::testing::AssertionResult near(const platform::Color4B& actual, const platform::Color4B& expected,
-                                int tolerance);
+using testsupport::near;
 
 class BlendTest : public ::testing::Test {
 protected:

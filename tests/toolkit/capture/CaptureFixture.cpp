@@ -63,15 +63,6 @@ Color4B colourAt(const Image* image, float fx, float fy) {
     return image->getPixel(x, y);
 }
 
-::testing::AssertionResult near(const Color4B& a, const Color4B& e, int tolerance) {
-    auto off = [&](int x, int y) { return x - y > tolerance || y - x > tolerance; };
-    if (off(a.r, e.r) || off(a.g, e.g) || off(a.b, e.b) || off(a.a, e.a))
-        return ::testing::AssertionFailure()
-               << "got (" << int(a.r) << "," << int(a.g) << "," << int(a.b) << "," << int(a.a) << ") wanted ("
-               << int(e.r) << "," << int(e.g) << "," << int(e.b) << "," << int(e.a) << ")";
-    return ::testing::AssertionSuccess();
-}
-
 ::testing::AssertionResult matchesGolden(Image* actual, const std::string& name, int tolerance) {
     if (!actual) return ::testing::AssertionFailure() << "no picture for " << name;
     const char* source = std::getenv("VELMORA_SOURCE_DIR");

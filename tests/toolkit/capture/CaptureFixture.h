@@ -14,6 +14,7 @@
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 #include "platform/host/HostChannel.h"
+#include "tests/support/Near.h"
 
 namespace platform {
 class Image;
@@ -33,8 +34,10 @@ platform::Node* markedScene();
 
 // The colour at a fraction of the picture (0,0 top left … 1,1 bottom right).
 platform::Color4B colourAt(const platform::Image* image, float fx, float fy);
-::testing::AssertionResult near(const platform::Color4B& actual, const platform::Color4B& expected,
-                                int tolerance = 3);
+inline ::testing::AssertionResult near(const platform::Color4B& actual, const platform::Color4B& expected,
+                                       int tolerance = 3) {
+    return testsupport::near(actual, expected, tolerance);
+}
 
 // Compares with tests/golden/capture/<name>.png; VELMORA_UPDATE_GOLDEN=1 (re)writes it. On a
 // mismatch <name>.actual.png is written into the working folder.
