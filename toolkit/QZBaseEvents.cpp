@@ -77,66 +77,58 @@ void QZBase::doEventTouchCancelled(QZMoveEvent* event) {
 
 // ---- setters: a node reports to the last listener given to any of them
 
+namespace {
+
+// Stores the handler; a target becomes the node's listener and, for clicks and moves,
+// switches that behaviour on (`able`). A null target stores the handler only.
+template <class Handler>
+void listen(Ref*& eventTarget, Handler& slot, Ref* target, Handler handler, bool* able = nullptr) {
+    slot = handler;
+    if (!target) return;
+    eventTarget = target;
+    if (able) *able = true;
+}
+
+}  // namespace
+
 void QZBase::setOnTouchAble(Ref* target, SEL_CallFuncND handler) {
-    onTouchAbleHandler = handler;
-    if (target) eventTarget = target;
+    listen(eventTarget, onTouchAbleHandler, target, handler);
 }
 
 void QZBase::setOnClick(Ref* target, SEL_CallFuncND handler) {
-    onClickHandler = handler;
-    if (target) {
-        eventTarget = target;
-        clickAble = true;
-    }
+    listen(eventTarget, onClickHandler, target, handler, &clickAble);
 }
 
 void QZBase::setOnDblClick(Ref* target, SEL_CallFuncND handler) {
-    onDblClickHandler = handler;
-    if (target) {
-        eventTarget = target;
-        clickAble = true;
-    }
+    listen(eventTarget, onDblClickHandler, target, handler, &clickAble);
 }
 
 void QZBase::setOnBeforeMoving(Ref* target, SEL_CallFuncNDBool handler) {
-    onBeforeMovingHandler = handler;
-    if (target) eventTarget = target;
+    listen(eventTarget, onBeforeMovingHandler, target, handler);
 }
 
 void QZBase::setOnWillMoveTo(Ref* target, SEL_CallFuncNDBool handler) {
-    onWillMoveToHandler = handler;
-    if (target) eventTarget = target;
+    listen(eventTarget, onWillMoveToHandler, target, handler);
 }
 
 void QZBase::setOnMoving(Ref* target, SEL_CallFuncND handler) {
-    onMovingHandler = handler;
-    if (target) {
-        eventTarget = target;
-        moveAble = true;
-    }
+    listen(eventTarget, onMovingHandler, target, handler, &moveAble);
 }
 
 void QZBase::setOnMoveEnded(Ref* target, SEL_CallFuncND handler) {
-    onMoveEndedHandler = handler;
-    if (target) {
-        eventTarget = target;
-        moveAble = true;
-    }
+    listen(eventTarget, onMoveEndedHandler, target, handler, &moveAble);
 }
 
 void QZBase::setOnSelected(Ref* target, SEL_CallFuncN handler) {
-    onSelectedHandler = handler;
-    if (target) eventTarget = target;
+    listen(eventTarget, onSelectedHandler, target, handler);
 }
 
 void QZBase::setOnTouchEnded(Ref* target, SEL_CallFuncND handler) {
-    onTouchEndedHandler = handler;
-    if (target) eventTarget = target;
+    listen(eventTarget, onTouchEndedHandler, target, handler);
 }
 
 void QZBase::setOnTouchCancelled(Ref* target, SEL_CallFuncND handler) {
-    onTouchCancelledHandler = handler;
-    if (target) eventTarget = target;
+    listen(eventTarget, onTouchCancelledHandler, target, handler);
 }
 
 void QZBase::setEnabled(bool value, bool recursive) {
