@@ -91,6 +91,21 @@ void PaintTest::TearDown() {
     }
 }
 
+void PenTest::SetUp() {
+    PaintTest::SetUp();
+    if (IsSkipped()) return;
+    target_ = RenderTexture::create(targetSize_, targetSize_);
+    ASSERT_NE(target_, nullptr);
+    target_->begin();
+    pen_ = RecordingPen::create(kDot);
+    ASSERT_NE(pen_, nullptr);
+}
+
+void PenTest::TearDown() {
+    if (target_ && target_->isDrawing()) target_->end();
+    PaintTest::TearDown();
+}
+
 QZCanvas* PaintTest::canvas(int w, int h, QZPen* pen) {
     QZCanvas* c = QZCanvas::create();
     c->setCanvasSize(w, h);

@@ -1,6 +1,7 @@
 // Shared set-up of the paint tests: headless GL, the pack's brush ("pen/solid_8.png")
 // and a 2 × 2 opaque test brush ("dot2.png", a dab at (x, y) covers exactly the
-// pixels x−1…x, y−1…y), a pen that records its dabs, and picture read-back.
+// pixels x−1…x, y−1…y), a pen that records its dabs (in PenTest drawing into a
+// render texture), and picture read-back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "platform/base/Color.h"
 #include "platform/base/Ref.h"
 #include "platform/render/Image.h"
+#include "platform/render/nodes/RenderTexture.h"
 
 namespace painttest {
 
@@ -61,6 +63,21 @@ protected:
 
     platform::AutoreleasePool pool_;
     std::string tempDir_;
+};
+
+// A recording pen with the test brush, drawing into a square render texture that
+// has begun (and is ended after the test).
+class PenTest : public PaintTest {
+protected:
+    explicit PenTest(int targetSize = 64) : targetSize_(targetSize) {}
+    void SetUp() override;
+    void TearDown() override;
+
+    platform::RenderTexture* target_ = nullptr;
+    RecordingPen* pen_ = nullptr;
+
+private:
+    int targetSize_;
 };
 
 }  // namespace painttest

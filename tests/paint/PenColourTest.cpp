@@ -15,29 +15,15 @@ const Color3B kA(0, 0, 0);
 const Color3B kB(200, 100, 40);
 const Color3B kC(10, 250, 90);
 
-class PenColourTest : public PaintTest {
+class PenColourTest : public PenTest {
 protected:
-    void SetUp() override {
-        PaintTest::SetUp();
-        if (IsSkipped()) return;
-        target_ = RenderTexture::create(32, 32);
-        ASSERT_NE(target_, nullptr);
-        target_->begin();
-        pen_ = RecordingPen::create(kDot);
-        ASSERT_NE(pen_, nullptr);
-    }
-    void TearDown() override {
-        if (target_ && target_->isDrawing()) target_->end();
-        PaintTest::TearDown();
-    }
+    PenColourTest() : PenTest(32) {}
     std::vector<Color3B> colours() const {
         std::vector<Color3B> out;
         for (const Dab& d : pen_->dabs)
             out.push_back(d.colour);
         return out;
     }
-    RenderTexture* target_ = nullptr;
-    RecordingPen* pen_ = nullptr;
 };
 
 TEST_F(PenColourTest, AGradientSpansStepsPlusOneDabsAndRepeatsEachPairsEnd) {

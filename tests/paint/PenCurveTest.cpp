@@ -11,22 +11,12 @@ using namespace painttest;
 
 namespace {
 
-class PenCurveTest : public PaintTest {
+class PenCurveTest : public PenTest {
 protected:
-    void SetUp() override {
-        PaintTest::SetUp();
-        if (IsSkipped()) return;
-        target_ = RenderTexture::create(64, 64);
-        ASSERT_NE(target_, nullptr);
-        target_->begin();
-        pen_ = RecordingPen::create(kDot);
-        ASSERT_NE(pen_, nullptr);
-    }
     void TearDown() override {
-        if (target_ && target_->isDrawing()) target_->end();
         for (Point* p : points_)
             delete p;
-        PaintTest::TearDown();
+        PenTest::TearDown();
     }
     QZPointList* list(std::initializer_list<Point> pts) {
         for (Point* p : points_)
@@ -36,8 +26,6 @@ protected:
             points_.push_back(new Point(p));
         return &points_;
     }
-    RenderTexture* target_ = nullptr;
-    RecordingPen* pen_ = nullptr;
     QZPointList points_;
 };
 

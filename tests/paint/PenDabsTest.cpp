@@ -11,23 +11,8 @@ using namespace painttest;
 
 namespace {
 
-class PenDabsTest : public PaintTest {
+class PenDabsTest : public PenTest {
 protected:
-    void SetUp() override {
-        PaintTest::SetUp();
-        if (IsSkipped()) return;
-        target_ = RenderTexture::create(64, 64);
-        ASSERT_NE(target_, nullptr);
-        target_->begin();
-        pen_ = RecordingPen::create(kDot);
-        ASSERT_NE(pen_, nullptr);
-    }
-    void TearDown() override {
-        if (target_ && target_->isDrawing()) target_->end();
-        PaintTest::TearDown();
-    }
-    RenderTexture* target_ = nullptr;
-    RecordingPen* pen_ = nullptr;
 };
 
 TEST_F(PenDabsTest, ALineStampsDabsDrawStepApartFromItsStart) {
