@@ -11,6 +11,26 @@
 
 namespace platform {
 
+namespace {
+
+// Appends the compile or link log of a shader or program (`getParameter` and `getLog`
+// are the GL query pair for its kind) to `log`, and answers its status `statusName`.
+bool statusWithLog(GLuint object, GLenum statusName, void (*getParameter)(GLuint, GLenum, GLint*),
+                   void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), std::string& log) {
+    GLint ok = 0;
+    getParameter(object, statusName, &ok);
+    GLint length = 0;
+    getParameter(object, GL_INFO_LOG_LENGTH, &length);
+    if (length > 1) {
+        std::vector<char> buffer(static_cast<size_t>(length));
+        getLog(object, length, nullptr, buffer.data());
+        log += buffer.data();
+    }
+    return ok != 0;
+}
+
+}  // namespace
+
 GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const std::string& fragmentSource) {
     GLProgram* program = new GLProgram();
     if (!program->initWithSources(vertexSource, fragmentSource) || !program->link()) {
@@ -46,16 +66,7 @@ unsigned GLProgram::compile(unsigned type, const std::string& source) {
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    if (length > 1) {
-        std::vector<char> buffer(static_cast<size_t>(length));
-        glGetShaderInfoLog(shader, length, nullptr, buffer.data());
-        log_ += buffer.data();
-    }
-    if (!ok) {
+    if (!statusWithLog(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, log_)) {
         PLATFORM_LOG_ERROR("GLProgram: %s shader does not compile: %s",
                            type == GL_VERTEX_SHADER ? "vertex" : "fragment", log_.c_str());
         glDeleteShader(shader);
@@ -94,15 +105,7 @@ void GLProgram::bindAttribLocation(const std::string& name, unsigned index) {
 bool GLProgram::link() {
     if (!program_) return false;
     glLinkProgram(program_);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    GLint length = 0;
-    glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &length);
-    if (length > 1) {
-        std::vector<char> buffer(static_cast<size_t>(length));
-        glGetProgramInfoLog(program_, length, nullptr, buffer.data());
-        log_ += buffer.data();
-    }
+    const bool ok = statusWithLog(program_, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, log_);
     glDeleteShader(vertexShader_);
     glDeleteShader(fragmentShader_);
     vertexShader_ = fragmentShader_ = 0;
