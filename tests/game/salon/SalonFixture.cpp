@@ -65,12 +65,7 @@ Image* SalonFixture::shotOfPet() {
         hidden.emplace_back(child, child->isVisible());
         child->setVisible(false);
     }
-    Scene* running = director()->getRunningScene();
-    running->setScale(0.25f);
-    running->setAnchorPoint(Point(0, 0));
-    running->setPosition(0, 0);
-    Image* image = rendertest::renderToImage(running, 192, 256, Color4F(0, 0, 0, 1));
-    running->setScale(1.0f);
+    Image* image = rendertest::quarterShot(director()->getRunningScene());
     for (auto& [node, visible] : hidden)
         node->setVisible(visible);
     return image;

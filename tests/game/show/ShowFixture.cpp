@@ -57,7 +57,8 @@ void ShowFixture::TearDown() {
     g_modelNo = 1;
     Common::resetForTests();
     uitest::UiFixture::TearDown();
-    if (!temporary_.empty()) std::filesystem::remove_all(std::filesystem::path(temporary_).parent_path().parent_path());
+    if (!temporary_.empty())
+        std::filesystem::remove_all(std::filesystem::path(temporary_).parent_path().parent_path());
 }
 
 void ShowFixture::openSalon() {
@@ -77,7 +78,9 @@ Show* ShowFixture::goToShow() {
     return dynamic_cast<Show*>(runningLayer());
 }
 
-const char* nameOf(Where where) { return where == Where::Salon ? "Salon" : "Show"; }
+const char* nameOf(Where where) {
+    return where == Where::Salon ? "Salon" : "Show";
+}
 
 Controls ShowFixture::enter(Where where) {
     if (where == Where::Salon) return {salon_, salon_->getPopMenu(), salon_->getSnapshotLayer()};
@@ -114,19 +117,14 @@ Node* ShowFixture::runningLayer() const {
 }
 
 Image* ShowFixture::quarterShot() {
-    Scene* running = director()->getRunningScene();
-    running->setScale(0.25f);
-    running->setAnchorPoint(Point(0, 0));
-    running->setPosition(0, 0);
-    Image* image = rendertest::renderToImage(running, 192, 256, Color4F(0, 0, 0, 1));
-    running->setScale(1.0f);
-    return image;
+    return rendertest::quarterShot(director()->getRunningScene());
 }
 
 size_t ShowFixture::plays(const std::string& key) const {
     size_t n = 0;
     for (const AudioCall& call : audio_.calls())
-        if (call.name == "playEffect" && !call.args.empty() && QZUtils::effectKeyOfFile(call.args[0].c_str()) == key)
+        if (call.name == "playEffect" && !call.args.empty() &&
+            QZUtils::effectKeyOfFile(call.args[0].c_str()) == key)
             ++n;
     return n;
 }

@@ -20,15 +20,7 @@ protected:
         REQUIRE_GL();
         WelcomeFixture::SetUp();
     }
-    Image* shot() {
-        Scene* running = director()->getRunningScene();
-        running->setScale(0.25f);
-        running->setAnchorPoint(Point(0, 0));
-        running->setPosition(0, 0);
-        Image* image = rendertest::renderToImage(running, 192, 256, Color4F(0, 0, 0, 1));
-        running->setScale(1.0f);
-        return image;
-    }
+    Image* shot() { return rendertest::quarterShot(director()->getRunningScene()); }
 };
 
 TEST_F(WelcomeGoldenTest, TheTitleScreenBeforeAndAfterPlay) {

@@ -84,6 +84,15 @@ Image* renderToImage(Node* node, int w, int h, const Color4F& clear) {
     return image;
 }
 
+Image* quarterShot(Node* scene, const Color4F& clear) {
+    scene->setScale(0.25f);
+    scene->setAnchorPoint(Point(0, 0));
+    scene->setPosition(0, 0);
+    Image* image = renderToImage(scene, 192, 256, clear);
+    scene->setScale(1.0f);
+    return image;
+}
+
 ::testing::AssertionResult matchesGolden(Image* actual, const std::string& name, int tolerance) {
     return goldentest::matchesGolden(actual, name, tolerance);
 }

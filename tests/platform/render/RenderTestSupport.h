@@ -41,6 +41,11 @@ platform::Texture2D* solidTexture(const platform::Color4B& straight, int w = 8, 
 platform::Image* renderToImage(platform::Node* node, int w, int h,
                                const platform::Color4F& clear = platform::Color4F(0, 0, 0, 0));
 
+// The 768 × 1024 design scene drawn at a quarter of its size into 192 × 256 pixels,
+// its anchor and position at the origin; its scale is 1 again afterwards.
+platform::Image* quarterShot(platform::Node* scene,
+                             const platform::Color4F& clear = platform::Color4F(0, 0, 0, 1));
+
 // Compares with tests/golden/<name>.png. With VELMORA_UPDATE_GOLDEN=1 the golden is (re)written.
 ::testing::AssertionResult matchesGolden(platform::Image* actual, const std::string& name, int tolerance);
 

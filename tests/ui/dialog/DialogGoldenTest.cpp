@@ -46,10 +46,7 @@ TEST_F(DialogGoldenTest, MaskDarkensEverythingButTheContent) {
         step(0.05f);
     ASSERT_EQ(dialog->getMaskLayer()->getOpacity(), ZRModalDialog::kMaskOpacity);
 
-    scene()->setScale(0.25f);
-    scene()->setAnchorPoint(Point(0, 0));
-    scene()->setPosition(0, 0);
-    Image* image = rendertest::renderToImage(scene(), 192, 256);
+    Image* image = rendertest::quarterShot(scene(), Color4F(0, 0, 0, 0));
     ASSERT_NE(image, nullptr);
     // Left stripe, white under the mask: 255 × (1 − 150/255) ≈ 105.
     const Color4B dimmed = image->getPixel(4, 4);

@@ -44,10 +44,7 @@ TEST_F(PopupGoldenTest, OpenMenuUnfoldsTowardsTheMiddle) {
     run(0.3f);
     ASSERT_TRUE(menu->isOpened());
 
-    scene()->setScale(0.25f);
-    scene()->setAnchorPoint(Point(0, 0));
-    scene()->setPosition(0, 0);
-    Image* image = rendertest::renderToImage(scene(), 192, 256);
+    Image* image = rendertest::quarterShot(scene(), Color4F(0, 0, 0, 0));
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(rendertest::matchesGolden(image, "menus/popup_open", 3));
 }
