@@ -1,14 +1,6 @@
 #include "LayoutFixture.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-
-#include "platform/data/FileUtils.h"
-#include "platform/render/Image.h"
-#include "platform/render/TextureCache.h"
-
-namespace fs = std::filesystem;
 
 namespace layouttest {
 
@@ -20,27 +12,12 @@ platform::ValueDict dict(std::initializer_list<std::pair<std::string, platform::
 }
 
 void LayoutTest::SetUp() {
-    std::string pattern = (fs::temp_directory_path() / "velmora-layout-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    platform::FileUtils::getInstance()->setSearchPaths({dir_});
-    platform::TextureCache::getInstance()->removeAllTextures();
+    ASSERT_NO_FATAL_FAILURE(PictureFolderTest::SetUp());
     writePicture("base/none.png", kPlaceholderWidth, kPlaceholderWidth);
 }
 
-void LayoutTest::TearDown() {
-    pool_.drain();
-    platform::TextureCache::getInstance()->removeAllTextures();
-    platform::FileUtils::resetForTests();
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-}
-
 void LayoutTest::writePicture(const std::string& name, int w, int h) {
-    fs::create_directories(fs::path(dir_ + "/" + name).parent_path());
-    platform::Image* image = platform::Image::create();
-    ASSERT_TRUE(image->initWithColor(w, h, platform::Color4B(200, 100, 50, 255)));
-    ASSERT_TRUE(image->saveToPNG(dir_ + "/" + name));
+    PictureFolderTest::writePicture(name, w, h, platform::Color4B(200, 100, 50, 255));
 }
 
 std::string LayoutTest::writeLayout(const std::string& name, const platform::ValueDict& root,

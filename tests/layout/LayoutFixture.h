@@ -13,18 +13,18 @@
 #include "platform/base/Ref.h"
 #include "platform/base/Value.h"
 #include "platform/data/PlistWriter.h"
+#include "tests/support/PictureFolder.h"
 
 namespace layouttest {
 
 // {{"key", value}, …} in that order.
 platform::ValueDict dict(std::initializer_list<std::pair<std::string, platform::Value>> entries);
 
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public testsupport::PictureFolderTest {
 protected:
     static constexpr int kPlaceholderWidth = 2;  // base/none.png is 2 × 2
 
     void SetUp() override;
-    void TearDown() override;
 
     // A w × h opaque picture at dir/name.
     void writePicture(const std::string& name, int w, int h);
@@ -35,10 +35,6 @@ protected:
     const std::string& dir() const { return dir_; }
 
     platform::ScopedLogCapture log_;
-    platform::AutoreleasePool pool_;
-
-private:
-    std::string dir_;
 };
 
 }  // namespace layouttest
