@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "platform/base/Clock.h"
-#include "platform/render/GLView.h"
 #include "platform/runtime/Director.h"
 #include "platform/runtime/Touch.h"
 #include "platform/runtime/TouchDispatcher.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/Scene.h"
 #include "tests/skeleton/SkeletonTestSupport.h"
+#include "tests/support/DesignView.h"
 
 using namespace platform;
 using namespace skeltest;
@@ -26,9 +26,7 @@ protected:
         pool_ = std::make_unique<AutoreleasePool>();
         Director::resetForTests();
         Clock::useManual(1000000);
-        GLView* view = GLView::createWithoutSurface(768, 1024);
-        view->setDesignResolutionSize(768, 1024, ResolutionPolicy::NoBorder);
-        director()->setOpenGLView(view);
+        testsupport::useDesignView();
         scene_ = Scene::create();
         director()->runWithScene(scene_);
         director()->stepFrame(0);

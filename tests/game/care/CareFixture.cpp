@@ -8,12 +8,12 @@
 #include "game/HairModel.h"
 #include "platform/base/Clock.h"
 #include "platform/data/FileUtils.h"
-#include "platform/render/GLView.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/nodes/Sprite.h"
 #include "platform/runtime/Director.h"
 #include "platform/runtime/Touch.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/DesignView.h"
 #include "toolkit/QZBase.h"
 #include "toolkit/QZSprite.h"
 #include "toolkit/QZUtils.h"
@@ -32,9 +32,7 @@ void CareFixture::SetUp() {
     Clock::useManual(1000000);
     srand48(15);
     FileUtils::getInstance()->setSearchPaths({pack});
-    GLView* view = GLView::createWithoutSurface(768, 1024);
-    view->setDesignResolutionSize(768, 1024, ResolutionPolicy::NoBorder);
-    Director::getInstance()->setOpenGLView(view);
+    testsupport::useDesignView();
     scene_ = Scene::create();
     layout_ = Node::create();
     back_ = Node::create();

@@ -8,10 +8,10 @@
 
 #include "platform/base/Clock.h"
 #include "platform/data/FileUtils.h"
-#include "platform/render/GLView.h"
 #include "platform/render/Image.h"
 #include "platform/render/TextureCache.h"
 #include "platform/runtime/Director.h"
+#include "tests/support/DesignView.h"
 #include "toolkit/QZBase.h"
 
 using namespace platform;
@@ -69,9 +69,7 @@ void RidersFixture::SetUp() {
     Director::resetForTests();
     Clock::useManual(1000000);
     FileUtils::getInstance()->setSearchPaths({pictureFolder()});
-    GLView* view = GLView::createWithoutSurface(768, 1024);
-    view->setDesignResolutionSize(768, 1024, ResolutionPolicy::NoBorder);
-    Director::getInstance()->setOpenGLView(view);
+    testsupport::useDesignView();
     scene_ = Scene::create();
     tufts_ = Node::create();
     front_ = Node::create();

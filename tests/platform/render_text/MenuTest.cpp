@@ -11,7 +11,6 @@
 #include "platform/base/Log.h"
 #include "platform/base/Ref.h"
 #include "platform/data/FileUtils.h"
-#include "platform/render/GLView.h"
 #include "platform/render/Image.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/TextureCache.h"
@@ -23,6 +22,7 @@
 #include "platform/runtime/TouchDispatcher.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/DesignView.h"
 
 using namespace platform;
 
@@ -66,9 +66,7 @@ protected:
     void SetUp() override {
         Director::resetForTests();
         FileUtils::resetForTests();
-        GLView* view = GLView::createWithoutSurface(768, 1024);
-        view->setDesignResolutionSize(768, 1024, ResolutionPolicy::NoBorder);
-        Director::getInstance()->setOpenGLView(view);
+        testsupport::useDesignView();
         scene_ = Scene::create();
         scene_->retain();
         Director::getInstance()->runWithScene(scene_);

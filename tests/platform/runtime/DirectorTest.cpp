@@ -22,6 +22,7 @@
 #include "platform/runtime/TouchDispatcher.h"
 #include "platform/runtime/TransitionScene.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/DesignView.h"
 
 using namespace platform;
 
@@ -105,9 +106,7 @@ protected:
     void SetUp() override {
         g_log.clear();
         director_ = Director::getInstance();
-        GLView* view = GLView::createWithoutSurface(768, 1024);
-        view->setDesignResolutionSize(768, 1024, ResolutionPolicy::NoBorder);
-        director_->setOpenGLView(view);
+        testsupport::useDesignView();
     }
     void TearDown() override {
         pool_.drain();

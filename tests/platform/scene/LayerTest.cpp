@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "platform/base/Ref.h"
-#include "platform/render/GLView.h"
 #include "platform/runtime/Accelerometer.h"
 #include "platform/runtime/Director.h"
 #include "platform/runtime/KeypadDispatcher.h"
 #include "platform/runtime/TouchDispatcher.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/DesignView.h"
 
 using namespace platform;
 
@@ -51,9 +51,7 @@ class LayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_log.clear();
-        GLView* view = GLView::createWithoutSurface(768, 1024);
-        view->setDesignResolutionSize(768, 1024, ResolutionPolicy::NoBorder);
-        Director::getInstance()->setOpenGLView(view);
+        testsupport::useDesignView();
         scene_ = Scene::create();
         Director::getInstance()->runWithScene(scene_);
         Director::getInstance()->stepFrame(1.0f / 60);

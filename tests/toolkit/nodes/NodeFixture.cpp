@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "platform/data/FileUtils.h"
-#include "platform/render/GLView.h"
 #include "platform/render/Image.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/nodes/SpriteFrameCache.h"
 #include "platform/runtime/TouchDispatcher.h"
+#include "tests/support/DesignView.h"
 
 using namespace platform;
 
@@ -78,9 +78,7 @@ void NodeFixture::SetUp() {
     Clock::useManual(1000000);
     static const bool searched = (FileUtils::getInstance()->addSearchPath(pictureFolder(), true), true);
     (void)searched;
-    GLView* view = GLView::createWithoutSurface(768, 1024);
-    view->setDesignResolutionSize(768, 1024, ResolutionPolicy::NoBorder);
-    director()->setOpenGLView(view);
+    testsupport::useDesignView();
     scene_ = Scene::create();
     director()->runWithScene(scene_);
     director()->stepFrame(0);

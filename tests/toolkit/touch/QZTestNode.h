@@ -14,12 +14,12 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
-#include "platform/render/GLView.h"
 #include "platform/render/nodes/Sprite.h"
 #include "platform/runtime/Director.h"
 #include "platform/runtime/TouchDispatcher.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/DesignView.h"
 #include "toolkit/QZBase.h"
 
 namespace qztest {
@@ -208,9 +208,7 @@ protected:
         pool_ = std::make_unique<platform::AutoreleasePool>();
         platform::Director::resetForTests();
         platform::Clock::useManual(1000000);
-        platform::GLView* view = platform::GLView::createWithoutSurface(768, 1024);
-        view->setDesignResolutionSize(768, 1024, platform::ResolutionPolicy::NoBorder);
-        director()->setOpenGLView(view);
+        testsupport::useDesignView();
         scene_ = platform::Scene::create();
         director()->runWithScene(scene_);
         director()->stepFrame(0);

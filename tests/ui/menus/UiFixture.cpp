@@ -9,11 +9,11 @@
 #include "platform/base/Clock.h"
 #include "platform/data/FileUtils.h"
 #include "platform/data/UserDefault.h"
-#include "platform/render/GLView.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/nodes/SpriteFrameCache.h"
 #include "platform/runtime/KeypadDispatcher.h"
 #include "platform/runtime/TouchDispatcher.h"
+#include "tests/support/DesignView.h"
 #include "toolkit/QZBase.h"
 #include "toolkit/QZUtils.h"
 #include "ui/ZRPopupMenu.h"
@@ -42,9 +42,7 @@ void UiFixture::SetUp() {
     Clock::useManual(1000000);
     static const bool searched = (FileUtils::getInstance()->addSearchPath(pack, true), true);
     (void)searched;
-    GLView* view = GLView::createWithoutSurface(768, 1024);
-    view->setDesignResolutionSize(768, 1024, ResolutionPolicy::NoBorder);
-    director()->setOpenGLView(view);
+    testsupport::useDesignView();
     scene_ = Scene::create();
     director()->runWithScene(scene_);
     director()->stepFrame(0);

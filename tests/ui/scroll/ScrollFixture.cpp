@@ -7,11 +7,11 @@
 
 #include "platform/base/Clock.h"
 #include "platform/data/FileUtils.h"
-#include "platform/render/GLView.h"
 #include "platform/render/Image.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/nodes/SpriteFrameCache.h"
 #include "platform/runtime/TouchDispatcher.h"
+#include "tests/support/DesignView.h"
 #include "toolkit/QZSprite.h"
 
 using namespace platform;
@@ -82,9 +82,7 @@ void ScrollFixture::SetUp() {
         return true;
     }();
     (void)searched;
-    GLView* view = GLView::createWithoutSurface(768, 1024);
-    view->setDesignResolutionSize(768, 1024, ResolutionPolicy::NoBorder);
-    director()->setOpenGLView(view);
+    testsupport::useDesignView();
     scene_ = Scene::create();
     director()->runWithScene(scene_);
     director()->stepFrame(0);

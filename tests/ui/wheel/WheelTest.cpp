@@ -14,12 +14,12 @@
 #include "platform/base/Log.h"
 #include "platform/base/Ref.h"
 #include "platform/data/FileUtils.h"
-#include "platform/render/GLView.h"
 #include "platform/render/TextureCache.h"
 #include "platform/runtime/Director.h"
 #include "platform/runtime/Touch.h"
 #include "platform/runtime/TouchDispatcher.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/DesignView.h"
 #include "toolkit/QZLayer.h"
 #include "toolkit/QZSprite.h"
 #include "ui/QZWheelItem.h"
@@ -57,9 +57,7 @@ protected:
         }();
         ASSERT_TRUE(searched) << "VELMORA_ASSETS_DIR names no resource pack";
         Director::resetForTests();
-        GLView* view = GLView::createWithoutSurface(768, 1024);
-        view->setDesignResolutionSize(768, 1024, ResolutionPolicy::NoBorder);
-        Director::getInstance()->setOpenGLView(view);
+        testsupport::useDesignView();
         scene_ = Scene::create();
         Director::getInstance()->runWithScene(scene_);
         Director::getInstance()->stepFrame(0);
