@@ -123,13 +123,4 @@ Hair* DecorationsFixture::tuftAt(const Point& world, bool front) const {
     return nullptr;
 }
 
-size_t DecorationsFixture::plays(const std::string& key) const {
-    size_t n = 0;
-    for (const AudioCall& call : audio_.calls())
-        if (call.name == "playEffect" && !call.args.empty() &&
-            QZUtils::effectKeyOfFile(call.args[0].c_str()) == key)
-            ++n;
-    return n;
-}
-
 }  // namespace decotest

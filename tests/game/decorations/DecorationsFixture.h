@@ -48,8 +48,6 @@ protected:
     // The first front (or back) tuft that a world point lies on, in list order; null when none.
     Hair* tuftAt(const platform::Point& world, bool front) const;
 
-    size_t plays(const std::string& key) const;  // effects started with that key
-
     Haircut* haircut_ = nullptr;
 };
 

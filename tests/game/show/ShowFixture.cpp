@@ -120,15 +120,6 @@ Image* ShowFixture::quarterShot() {
     return rendertest::quarterShot(director()->getRunningScene());
 }
 
-size_t ShowFixture::plays(const std::string& key) const {
-    size_t n = 0;
-    for (const AudioCall& call : audio_.calls())
-        if (call.name == "playEffect" && !call.args.empty() &&
-            QZUtils::effectKeyOfFile(call.args[0].c_str()) == key)
-            ++n;
-    return n;
-}
-
 std::vector<std::string> ShowFixture::musicPlayed() const {
     std::vector<std::string> tracks;
     for (const AudioCall& call : audio_.calls())

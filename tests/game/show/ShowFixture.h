@@ -52,7 +52,6 @@ protected:
     // The running scene drawn at a quarter of its size.
     platform::Image* quarterShot();
     // Plays of the effect with that key (a file's base name).
-    size_t plays(const std::string& key) const;
     // The background tracks started, in order.
     std::vector<std::string> musicPlayed() const;
 

@@ -69,15 +69,6 @@ void WelcomeFixture::tapCabin(int cabin) {
     tap(centre.x, centre.y);
 }
 
-size_t WelcomeFixture::plays(const std::string& key) const {
-    size_t n = 0;
-    for (const platform::AudioCall& call : audio_.calls())
-        if (call.name == "playEffect" && !call.args.empty() &&
-            QZUtils::effectKeyOfFile(call.args[0].c_str()) == key)
-            ++n;
-    return n;
-}
-
 bool WelcomeFixture::stopped(unsigned soundId) const {
     for (const platform::AudioCall& call : audio_.calls())
         if (call.name == "stopEffect" && !call.args.empty() && call.args[0] == std::to_string(soundId))

@@ -23,7 +23,6 @@ protected:
     // Taps the centre of cabin i (1 … 4), in world space.
     void tapCabin(int cabin);
     // How often the effect with that key was started (its file's base name).
-    size_t plays(const std::string& key) const;
     bool stopped(unsigned soundId) const;
 
     Welcome* welcome_ = nullptr;

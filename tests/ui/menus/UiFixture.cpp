@@ -81,6 +81,15 @@ void UiFixture::TearDown() {
     pool_.reset();
 }
 
+size_t UiFixture::plays(const std::string& key) const {
+    size_t n = 0;
+    for (const AudioCall& call : audio_.calls())
+        if (call.name == "playEffect" && !call.args.empty() &&
+            QZUtils::effectKeyOfFile(call.args[0].c_str()) == key)
+            ++n;
+    return n;
+}
+
 void UiFixture::step(float seconds) {
     touchtest::TouchDriver::step(seconds);
 }

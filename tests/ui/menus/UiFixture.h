@@ -52,6 +52,7 @@ protected:
     void tap(float x, float y);
     void tapNode(platform::Node* node);  // at the centre of its bounding box, in world space
     bool key(platform::KeypadKey which);
+    size_t plays(const std::string& key) const;  // sound effects started with that key
 
     std::unique_ptr<platform::AutoreleasePool> pool_;
     platform::Scene* scene_ = nullptr;

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "platform/base/Clock.h"
-#include "platform/data/FileUtils.h"
 #include "platform/render/GLView.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/TextureCache.h"
@@ -11,6 +10,7 @@
 #include "platform/runtime/Touch.h"
 #include "platform/runtime/TouchDispatcher.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/ResourcePack.h"
 #include "toolkit/QZBase.h"
 #include "toolkit/QZSprite.h"
 #include "ui/ZRSnapshotLayer.h"
@@ -35,12 +35,7 @@ Texture2D* sizedTexture(int w, int h) {
 void SnapshotFixture::SetUp() {
     pool_ = std::make_unique<AutoreleasePool>();
     Clock::useManual(1000000);
-    static const bool searched = [] {
-        const char* pack = std::getenv("VELMORA_ASSETS_DIR");
-        if (pack) FileUtils::getInstance()->addSearchPath(std::string(pack) + "/", true);
-        return pack != nullptr;
-    }();
-    ASSERT_TRUE(searched) << "VELMORA_ASSETS_DIR names no resource pack";
+    ASSERT_TRUE(testsupport::useResourcePack()) << "VELMORA_ASSETS_DIR names no resource pack";
     QZBase::globalMovingTouchId = -1;
     QZBase::toggleSelectedObj = nullptr;
     recorder_ = new ClickRecorder();

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "CaptureFixture.h"
-#include "platform/data/FileUtils.h"
 #include "platform/render/Image.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/ResourcePack.h"
 #include "toolkit/QZSprite.h"
 #include "toolkit/QZUtils.h"
 #include "ui/ZRSnapshotLayer.h"
@@ -21,15 +21,6 @@ using namespace platform;
 namespace {
 
 constexpr int kTolerance = 3;
-
-bool usePack() {
-    static const bool found = [] {
-        const char* pack = std::getenv("VELMORA_ASSETS_DIR");
-        if (pack) FileUtils::getInstance()->addSearchPath(std::string(pack) + "/", true);
-        return pack != nullptr;
-    }();
-    return found;
-}
 
 ZRSnapshotLayer* layerWithButtons() {
     ZRSnapshotLayer* layer = ZRSnapshotLayer::create();
@@ -46,7 +37,7 @@ ZRSnapshotLayer* layerWithButtons() {
 
 TEST_F(CaptureTest, SnapshotFramesACapturedScene) {
     REQUIRE_CAPTURE_GL();
-    ASSERT_TRUE(usePack());
+    ASSERT_TRUE(testsupport::useResourcePack());
     Scene* scene = Scene::create();
     Node* content = capturetest::markedScene();
     scene->addChild(content);
@@ -70,7 +61,7 @@ TEST_F(CaptureTest, SnapshotFramesACapturedScene) {
 
 TEST_F(CaptureTest, SnapshotFlashCoversTheScreenFirst) {
     REQUIRE_CAPTURE_GL();
-    ASSERT_TRUE(usePack());
+    ASSERT_TRUE(testsupport::useResourcePack());
     Scene* scene = Scene::create();
     Node* content = capturetest::markedScene();
     scene->addChild(content);
@@ -87,7 +78,7 @@ TEST_F(CaptureTest, SnapshotFlashCoversTheScreenFirst) {
 // shrinks about the window's centre and the frame shows whole.
 TEST_F(CaptureTest, SnapshotShrinksAFrameTallerThanTheScreen) {
     REQUIRE_CAPTURE_GL();
-    ASSERT_TRUE(usePack());
+    ASSERT_TRUE(testsupport::useResourcePack());
     Image* tall = Image::create();
     ASSERT_TRUE(tall->initWithColor(320, 1024, Color4B(40, 120, 200, 255), false));
     for (int y = 0; y < 64; ++y)

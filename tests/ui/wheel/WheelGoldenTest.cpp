@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "CaptureFixture.h"
-#include "platform/data/FileUtils.h"
 #include "platform/render/Image.h"
 #include "platform/render/nodes/LayerColor.h"
 #include "platform/runtime/Director.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/ResourcePack.h"
 #include "toolkit/QZLayer.h"
 #include "toolkit/QZSprite.h"
 #include "ui/QZWheelItem.h"
@@ -26,15 +26,6 @@ namespace {
 
 constexpr int kTolerance = 3;
 constexpr float kRadius = 220;
-
-bool usePack() {
-    static const bool found = [] {
-        const char* pack = std::getenv("VELMORA_ASSETS_DIR");
-        if (pack) FileUtils::getInstance()->addSearchPath(std::string(pack) + "/", true);
-        return pack != nullptr;
-    }();
-    return found;
-}
 
 // Six items, each a different button picture kRadius out along its spoke, on a dark backdrop.
 Scene* wheelScene(QZWheelLayer** out) {
@@ -63,7 +54,7 @@ Scene* wheelScene(QZWheelLayer** out) {
 
 TEST_F(CaptureTest, WheelShowsItsItemsAndTurnsTheSelectedOneToTheTop) {
     REQUIRE_CAPTURE_GL();
-    ASSERT_TRUE(usePack());
+    ASSERT_TRUE(testsupport::useResourcePack());
     QZWheelLayer* wheel = nullptr;
     Scene* scene = wheelScene(&wheel);
     ASSERT_NE(scene, nullptr);

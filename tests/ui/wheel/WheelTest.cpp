@@ -13,13 +13,13 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/Ref.h"
-#include "platform/data/FileUtils.h"
 #include "platform/render/TextureCache.h"
 #include "platform/runtime/Director.h"
 #include "platform/runtime/Touch.h"
 #include "platform/runtime/TouchDispatcher.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/DesignView.h"
+#include "tests/support/ResourcePack.h"
 #include "toolkit/QZLayer.h"
 #include "toolkit/QZSprite.h"
 #include "ui/QZWheelItem.h"
@@ -50,12 +50,7 @@ protected:
     void SetUp() override {
         pool_ = std::make_unique<AutoreleasePool>();
         Clock::useManual(1000000);
-        static const bool searched = [] {
-            const char* pack = std::getenv("VELMORA_ASSETS_DIR");
-            if (pack) FileUtils::getInstance()->addSearchPath(std::string(pack) + "/", true);
-            return pack != nullptr;
-        }();
-        ASSERT_TRUE(searched) << "VELMORA_ASSETS_DIR names no resource pack";
+        ASSERT_TRUE(testsupport::useResourcePack()) << "VELMORA_ASSETS_DIR names no resource pack";
         Director::resetForTests();
         testsupport::useDesignView();
         scene_ = Scene::create();
