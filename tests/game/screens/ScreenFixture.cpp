@@ -4,6 +4,7 @@
 
 #include "RenderTestSupport.h"
 #include "app/ScreenScale.h"
+#include "game/Welcome.h"
 #include "platform/render/GLView.h"
 #include "platform/render/Image.h"
 #include "platform/runtime/TouchDispatcher.h"
@@ -122,6 +123,17 @@ Image* ScreenFixture::quarterScreen() {
                 image->setPixel(x, y, Color4B(0, 0, 0, 255));
         }
     return image;
+}
+
+Welcome* ScreenFixture::openTitleScene() {
+    Scene* next = Welcome::scene();
+    if (!next) return nullptr;
+    Welcome* welcome = dynamic_cast<Welcome*>(next->getChildren()[0]);
+    if (!welcome) return nullptr;
+    director()->replaceScene(next);
+    step(1.0f / 60);
+    run(0.6f);  // the play button has popped in
+    return welcome;
 }
 
 }  // namespace screentest

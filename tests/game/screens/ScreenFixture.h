@@ -16,6 +16,8 @@ class Image;
 class Node;
 }  // namespace platform
 
+class Welcome;
+
 namespace screentest {
 
 struct Shape {
@@ -45,6 +47,9 @@ public:
 protected:
     // Puts the screen in place and opens a new salon on it.
     void useScreen(const Shape& shape);
+    // A new title scene replaces the running one, its play button popped in; null when
+    // it cannot be made.
+    Welcome* openTitleScene();
 
 private:
     platform::Point toPixels(const platform::Point& design) const;

@@ -26,13 +26,8 @@ using ScreenGoldenTest = ScreenFixture;
 
 TEST_F(ScreenGoldenTest, InformationDialogOnATallPhone) {
     useScreen({"TallPhone1080x2400", 1080, 2400});
-    Scene* next = Welcome::scene();
-    ASSERT_NE(next, nullptr);
-    Welcome* welcome = dynamic_cast<Welcome*>(next->getChildren()[0]);
+    Welcome* welcome = openTitleScene();
     ASSERT_NE(welcome, nullptr);
-    director()->replaceScene(next);
-    step(1.0f / 60);
-    run(0.6f);
     tapPixels(welcome->getButtonBar()->getItemByTag(Welcome::kInfoTag));
     run(0.6f);
     ASSERT_TRUE(welcome->getInfoDialog()->isShowing());

@@ -61,13 +61,8 @@ public:
 using ScreenShapesTest = ScreenTableFixture;
 
 TEST_P(ScreenShapesTest, TitleSceneCornerButtonsAndInformationDialog) {
-    Scene* next = Welcome::scene();
-    ASSERT_NE(next, nullptr);
-    Welcome* welcome = dynamic_cast<Welcome*>(next->getChildren()[0]);
+    Welcome* welcome = openTitleScene();
     ASSERT_NE(welcome, nullptr);
-    director()->replaceScene(next);
-    step(1.0f / 60);
-    run(0.6f);  // the play button has popped in
 
     expectReachable(welcome->getPlayButton(), "play");
     ZRToolbar* bar = welcome->getButtonBar();
