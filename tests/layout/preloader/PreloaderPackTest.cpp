@@ -17,6 +17,7 @@
 #include "platform/data/FileUtils.h"
 #include "platform/render/TextureCache.h"
 #include "skeleton/QZSkeletonDataCache.h"
+#include "tests/layout/preloader/PreloadCleanup.h"
 #include "tests/support/TouchDriver.h"
 
 namespace fs = std::filesystem;
@@ -32,15 +33,7 @@ protected:
         platform::FileUtils::getInstance()->setSearchPaths({dir});
         TextureCache::getInstance()->removeAllTextures();
     }
-    void TearDown() override {
-        QZLayerJsonPreload::destroyInstance();
-        TextureCache::getInstance()->waitForAsyncDecoding();
-        TextureCache::getInstance()->processAsyncResults();
-        pool_.drain();
-        QZSkeletonDataCache::destroyInstance();
-        TextureCache::getInstance()->removeAllTextures();
-        platform::FileUtils::resetForTests();
-    }
+    void TearDown() override { preloadtest::clearPreloading(pool_); }
     // Frames until every request has called back; false when the frame limit ran out.
     bool runUntilHeard(size_t count) {
         for (int i = 0; i < 3000 && heard_.size() < count; ++i) {

@@ -27,6 +27,7 @@
 #include "skeleton/QZSkeletonAnimation.h"
 #include "skeleton/QZSkeletonData.h"
 #include "skeleton/QZSkeletonDataCache.h"
+#include "tests/layout/preloader/PreloadCleanup.h"
 #include "tests/support/TouchDriver.h"
 
 namespace fs = std::filesystem;
@@ -50,13 +51,7 @@ protected:
     }
 
     void TearDown() override {
-        QZLayerJsonPreload::destroyInstance();
-        TextureCache::getInstance()->waitForAsyncDecoding();
-        TextureCache::getInstance()->processAsyncResults();
-        pool_.drain();
-        QZSkeletonDataCache::destroyInstance();
-        TextureCache::getInstance()->removeAllTextures();
-        platform::FileUtils::resetForTests();
+        preloadtest::clearPreloading(pool_);
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
     }
@@ -242,7 +237,8 @@ TEST_F(Preloader, RequestsQueuedInOneFrameAnswerInOrderEachOnce) {
     std::vector<std::string> expected;
     for (int i = 0; i < 4; ++i) {
         preloader()->asyncPreload("ui/pics.json", nullptr, recorder());
-        preloader()->asyncPreloadSpine("skeletons/fixture.json", "skeletons/fixture.atlas", nullptr, recorder());
+        preloader()->asyncPreloadSpine("skeletons/fixture.json", "skeletons/fixture.atlas", nullptr,
+                                       recorder());
         preloader()->asyncPreload("ui/empty.json", nullptr, recorder());
         expected.insert(expected.end(), {"ui/pics.json", "skeletons/fixture.json", "ui/empty.json"});
     }
@@ -304,7 +300,8 @@ TEST_F(Preloader, StoppingWithWorkUnderWayCallsNobodyBack) {
     writeText("ui/pics.json", kImageLayout);
     for (int i = 0; i < 6; ++i) {
         preloader()->asyncPreload("ui/pics.json", nullptr, recorder());
-        preloader()->asyncPreloadSpine("skeletons/fixture.json", "skeletons/fixture.atlas", nullptr, recorder());
+        preloader()->asyncPreloadSpine("skeletons/fixture.json", "skeletons/fixture.atlas", nullptr,
+                                       recorder());
     }
     frame();
     frame();
