@@ -15,6 +15,7 @@
 
 #include "app/AppEntry.h"
 #include "app/GameApplication.h"
+#include "platform/audio/AudioEngine.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/headless/HostTouch.h"
 #include "host/headless/Monkey.h"
@@ -91,7 +92,9 @@ void start(const Options& options, GLView* view) {
     velmoraRenderSurfaceCreated(static_cast<int>(frame.width), static_cast<int>(frame.height));
 }
 
+// The program ends after this: the sound device is left for the system to close.
 void stop() {
+    AudioEngine::setProcessEnding(true);
     Director* director = Director::getInstance();
     if (GameApplication::getInstance())
         GameApplication::destroyInstance();  // shuts the audio down first
@@ -173,6 +176,8 @@ int runHeadless(const Options& options) {
     velmora_host::MonkeyLogSink monkeyLog;
     if (options.monkey > 0) setLogSink(&monkeyLog);
     Clock::useManual(0);
+    // The sound device opens while the GL context is made; nothing here calls SDL.
+    if (options.scene != "demo") AudioEngine::shared()->openInBackground();
     desktop::DesktopHost host(true);
     ScopedHostChannel channel(&host);
     std::unique_ptr<RenderHost> render = RenderHost::createHeadless(options.width, options.height);

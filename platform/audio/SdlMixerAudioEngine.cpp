@@ -23,6 +23,17 @@ struct SdlMixerAudioEngine::Impl {
     mutable std::mutex mutex;
     bool open = false;
     bool openFailedReported = false;
+    // The device is opened without the lock held (drivers that find no hardware take
+    // a tenth of a second to say so); whoever needs it meanwhile waits for `openDone`.
+    bool opening = false;
+    std::condition_variable openDone;
+    // Set by openInBackground: the worker opens the device, never the caller. Only a
+    // host that makes no SDL calls of its own meanwhile asks for it (SDL's hints,
+    // which pick the driver, are not locked).
+    bool openOnWorker = false;
+    // Ended for a process about to end: sound stopped and freed, the device left
+    // running silent for the system to close (SDL would wait for it to drain).
+    bool leftForExit = false;
     std::string driver;
     std::string firstDriver;  // tests
     int initFlags = 0;
@@ -43,19 +54,35 @@ struct SdlMixerAudioEngine::Impl {
 
     // Sounds decoded on a worker thread (start-up registration), by full path: those
     // still wanted, in order; a play or an unload takes a sound out of `wanted`.
+    // The same worker opens the device first when asked to (`openRequested`).
     std::deque<std::string> toDecode;
     std::set<std::string> wanted;
     std::condition_variable decodeWake;
     std::thread decoder;
     bool stopDecoder = false;
+    bool openRequested = false;
 
-    // The worker: decodes outside the lock, keeps the result only if it is still
-    // wanted and nobody decoded it meanwhile.
-    void decodeLoop() {
+    void startWorker() {
+        if (!decoder.joinable()) decoder = std::thread([this] { workLoop(); });
+        decodeWake.notify_one();
+    }
+
+    // The worker: opens the device, then decodes outside the lock, keeping a result
+    // only if it is still wanted and nobody decoded it meanwhile.
+    void workLoop() {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            decodeWake.wait(lock, [this] { return stopDecoder || !toDecode.empty(); });
+            decodeWake.wait(lock, [this] { return stopDecoder || openRequested || !toDecode.empty(); });
             if (stopDecoder) return;
+            openRequested = false;
+            if (!ensureOpen(lock)) {
+                // Nothing decodes without a device; a later sound tries again.
+                toDecode.clear();
+                wanted.clear();
+                continue;
+            }
+            if (stopDecoder) return;
+            if (toDecode.empty()) continue;
             const std::string full = toDecode.front();
             toDecode.pop_front();
             if (!wanted.count(full) || chunks.count(full)) continue;
@@ -81,13 +108,14 @@ struct SdlMixerAudioEngine::Impl {
             lock.lock();
         }
         stopDecoder = false;
+        openRequested = false;
         toDecode.clear();
         wanted.clear();
     }
 
     // ---- device
 
-    bool tryOpen(const char* driverName) {
+    static bool tryOpen(const char* driverName) {
         if (driverName) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driverName, SDL_HINT_OVERRIDE);
         bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (ok && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
@@ -99,8 +127,16 @@ struct SdlMixerAudioEngine::Impl {
         return ok;
     }
 
-    bool ensureOpen() {
-        if (open) return true;
+    struct Opened {
+        bool ok = false;
+        std::string driver;
+        int initFlags = 0;
+        int channels = 0;
+    };
+
+    // The device and the decoders; touches no member, so it runs without the lock.
+    static Opened openDevice(const std::string& firstDriver) {
+        Opened result;
         std::string firstError;
         bool ok = false;
         if (!firstDriver.empty()) ok = tryOpen(firstDriver.c_str());
@@ -112,30 +148,60 @@ struct SdlMixerAudioEngine::Impl {
                 PLATFORM_LOG_DEBUG("AudioEngine: no audio device (%s); playing on the dummy driver",
                                    firstError.c_str());
         }
-        if (!ok) {
+        if (!ok) return result;
+        result.ok = true;
+        const char* name = SDL_GetCurrentAudioDriver();
+        result.driver = name ? name : "";
+        int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
+        result.initFlags = Mix_Init(wanted);
+        if ((result.initFlags & wanted) != wanted)
+            PLATFORM_LOG_WARN("AudioEngine: decoders missing (MP3 %s, OGG %s): %s",
+                              (result.initFlags & MIX_INIT_MP3) ? "ok" : "missing",
+                              (result.initFlags & MIX_INIT_OGG) ? "ok" : "missing", Mix_GetError());
+        result.channels = Mix_AllocateChannels(kInitialChannels);
+        return result;
+    }
+
+    // Called and left with the lock held; it is let go while the device opens.
+    bool ensureOpen(std::unique_lock<std::mutex>& lock) {
+        openDone.wait(lock, [this] { return !opening; });
+        if (open) return true;
+        if (leftForExit) {
+            // The device never closed: it only has to be heard again.
+            leftForExit = false;
+            open = true;
+            idOnChannel.assign(static_cast<size_t>(std::max(Mix_AllocateChannels(-1), 0)), 0u);
+            applyVolumes();
+            return true;
+        }
+        opening = true;
+        const std::string first = firstDriver;
+        lock.unlock();
+        Opened opened = openDevice(first);
+        lock.lock();
+        opening = false;
+        openDone.notify_all();
+        if (!opened.ok) {
             if (!openFailedReported)
                 PLATFORM_LOG_ERROR("AudioEngine: cannot open any audio driver: %s", SDL_GetError());
             openFailedReported = true;
             return false;
         }
         open = true;
-        const char* name = SDL_GetCurrentAudioDriver();
-        driver = name ? name : "";
-        int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
-        initFlags = Mix_Init(wanted);
-        if ((initFlags & wanted) != wanted)
-            PLATFORM_LOG_WARN("AudioEngine: decoders missing (MP3 %s, OGG %s): %s",
-                              (initFlags & MIX_INIT_MP3) ? "ok" : "missing",
-                              (initFlags & MIX_INIT_OGG) ? "ok" : "missing", Mix_GetError());
-        int channels = Mix_AllocateChannels(kInitialChannels);
-        idOnChannel.assign(static_cast<size_t>(std::max(channels, 0)), 0u);
-        Mix_Volume(-1, toMixer(effectsVolume));
-        Mix_VolumeMusic(toMixer(musicVolume));
+        driver = opened.driver;
+        initFlags = opened.initFlags;
+        idOnChannel.assign(static_cast<size_t>(std::max(opened.channels, 0)), 0u);
+        applyVolumes();
         return true;
     }
 
-    void close() {
-        if (!open) return;
+    void applyVolumes() {
+        Mix_Volume(-1, toMixer(effectsVolume));
+        Mix_VolumeMusic(toMixer(musicVolume));
+    }
+
+    // Stops every sound and lets go of its data; the device itself stays open.
+    void stopAndFree() {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         for (auto& entry : chunks)
@@ -146,11 +212,26 @@ struct SdlMixerAudioEngine::Impl {
         musicPath.clear();
         channelOf.clear();
         idOnChannel.clear();
+    }
+
+    // Ending a process: halting takes the mixer's lock, so once it returns no
+    // mixing reads the freed data; the silent device goes with the process.
+    void leaveForExit() {
+        if (!open) return;
+        stopAndFree();
+        open = false;
+        leftForExit = true;  // `driver` is kept: it is the one heard if the program plays on
+    }
+
+    void close() {
+        if (!open && !leftForExit) return;
+        stopAndFree();
         Mix_CloseAudio();
         if (initFlags) Mix_Quit();
         initFlags = 0;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         open = false;
+        leftForExit = false;
         driver.clear();
     }
 
@@ -198,8 +279,8 @@ struct SdlMixerAudioEngine::Impl {
         return chunk;
     }
 
-    Mix_Chunk* chunkFor(const std::string& name) {
-        if (!ensureOpen()) return nullptr;
+    Mix_Chunk* chunkFor(const std::string& name, std::unique_lock<std::mutex>& lock) {
+        if (!ensureOpen(lock)) return nullptr;
         std::string full = locate(name);
         if (full.empty()) return nullptr;
         auto found = chunks.find(full);
@@ -267,8 +348,8 @@ struct SdlMixerAudioEngine::Impl {
 
     // ---- music
 
-    Mix_Music* musicFor(const std::string& name) {
-        if (!ensureOpen()) return nullptr;
+    Mix_Music* musicFor(const std::string& name, std::unique_lock<std::mutex>& lock) {
+        if (!ensureOpen(lock)) return nullptr;
         std::string full = locate(name);
         if (full.empty()) return nullptr;
         if (music && musicPath == full) return music;
@@ -296,8 +377,16 @@ SdlMixerAudioEngine::~SdlMixerAudioEngine() {
 }
 
 bool SdlMixerAudioEngine::open() {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    return impl_->ensureOpen(lock);
+}
+
+void SdlMixerAudioEngine::openInBackground() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    return impl_->ensureOpen();
+    impl_->openOnWorker = true;
+    if (impl_->open || impl_->opening) return;
+    impl_->openRequested = true;
+    impl_->startWorker();
 }
 
 bool SdlMixerAudioEngine::isOpen() const {
@@ -307,7 +396,7 @@ bool SdlMixerAudioEngine::isOpen() const {
 
 std::string SdlMixerAudioEngine::driverName() const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    return impl_->driver;
+    return impl_->open ? impl_->driver : std::string();
 }
 
 int SdlMixerAudioEngine::channelCount() const {
@@ -323,25 +412,29 @@ void SdlMixerAudioEngine::setFirstDriverForTests(const std::string& name) {
 void SdlMixerAudioEngine::end() {
     std::unique_lock<std::mutex> lock(impl_->mutex);
     impl_->joinDecoder(lock);
-    impl_->close();
+    impl_->openDone.wait(lock, [this] { return !impl_->opening; });
+    if (processEnding())
+        impl_->leaveForExit();
+    else
+        impl_->close();
 }
 
 // ---- effects
 
 bool SdlMixerAudioEngine::preloadEffect(const std::string& path) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    return impl_->chunkFor(path) != nullptr;
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    return impl_->chunkFor(path, lock) != nullptr;
 }
 
 bool SdlMixerAudioEngine::preloadEffectInBackground(const std::string& path) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    if (!impl_->ensureOpen()) return false;
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    // Opened on the worker, when asked to, before it decodes: start-up waits for neither.
+    if (!impl_->openOnWorker && !impl_->ensureOpen(lock)) return false;
     const std::string full = impl_->locate(path);
     if (full.empty()) return false;
     if (impl_->chunks.count(full) || !impl_->wanted.insert(full).second) return true;
     impl_->toDecode.push_back(full);
-    if (!impl_->decoder.joinable()) impl_->decoder = std::thread([impl = impl_.get()] { impl->decodeLoop(); });
-    impl_->decodeWake.notify_one();
+    impl_->startWorker();
     return true;
 }
 
@@ -364,8 +457,8 @@ void SdlMixerAudioEngine::unloadEffect(const std::string& path) {
 }
 
 unsigned SdlMixerAudioEngine::playEffect(const std::string& path, bool loop) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    Mix_Chunk* chunk = impl_->chunkFor(path);
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    Mix_Chunk* chunk = impl_->chunkFor(path, lock);
     if (!chunk) return kInvalidSoundId;
     int channel = impl_->playOnFreeChannel(chunk, loop);
     if (channel < 0) return kInvalidSoundId;
@@ -446,13 +539,13 @@ float SdlMixerAudioEngine::getEffectsVolume() const {
 // ---- music
 
 bool SdlMixerAudioEngine::preloadBackgroundMusic(const std::string& path) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    return impl_->musicFor(path) != nullptr;
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    return impl_->musicFor(path, lock) != nullptr;
 }
 
 bool SdlMixerAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    Mix_Music* music = impl_->musicFor(path);
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    Mix_Music* music = impl_->musicFor(path, lock);
     if (!music) return false;
     impl_->musicLoops = loop ? -1 : 1;
     if (Mix_PlayMusic(music, impl_->musicLoops) != 0) {

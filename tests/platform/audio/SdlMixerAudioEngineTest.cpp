@@ -380,5 +380,62 @@ TEST_F(SdlMixerAudioEngineTest, EndIsSafeTwiceAndALaterSoundOpensAgain) {
     EXPECT_TRUE(audio.isOpen());
 }
 
+// Start-up hands the device to the worker: whatever needs it meanwhile waits, and
+// calls that need no device answer at once without opening anything themselves.
+TEST(SdlMixerAudioEngineBackgroundOpenTest, SoundsAskedForWhileTheDeviceOpensWaitForItAndPlay) {
+    FileUtils::resetForTests();
+    TempFolder dir;
+    dir.write("sound/tone.wav", wavBytes(0.3));
+    dir.write("sound/long.wav", wavBytes(2.0));
+    FileUtils::getInstance()->setResourceRoot(dir.path());
+    SdlMixerAudioEngine audio;
+    ScopedLogCapture log;
+    audio.openInBackground();
+    audio.setEffectsVolume(0.5f);  // before the device is there: kept and applied
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_TRUE(audio.preloadEffectInBackground("sound/tone.wav"));
+    EXPECT_FALSE(audio.preloadEffectInBackground("sound/missing.wav")) << "a missing file is still known at once";
+    unsigned id = audio.playEffect("sound/long.wav", true);
+    ASSERT_NE(id, AudioEngine::kInvalidSoundId) << "the play waited for the device";
+    EXPECT_TRUE(audio.isOpen());
+    EXPECT_TRUE(audio.isEffectPlaying(id));
+    EXPECT_EQ(audio.getEffectsVolume(), 0.5f);
+    EXPECT_NE(audio.playEffect("sound/tone.wav"), AudioEngine::kInvalidSoundId);
+    EXPECT_EQ(log->countContaining("cannot"), 0u);
+    EXPECT_EQ(log->countContaining("missing.wav"), 1u);
+    // Ended while the worker may still decode: it stops, and a later start opens again.
+    audio.end();
+    EXPECT_FALSE(audio.isOpen());
+    audio.openInBackground();
+    EXPECT_NE(audio.playEffect("sound/tone.wav"), AudioEngine::kInvalidSoundId);
+    audio.end();
+    FileUtils::resetForTests();
+}
+
+// Quitting: every sound stops and its data goes, but the device is left to the
+// system instead of being drained and closed; if the program plays on after all,
+// the same device is heard again.
+TEST_F(SdlMixerAudioEngineTest, EndingTheProcessStopsAndFreesSoundsButLeavesTheDevice) {
+    unsigned id = audio.playEffect("sound/long.wav", true);
+    ASSERT_TRUE(audio.playBackgroundMusic("tone.mp3", true));
+    const std::string driver = audio.driverName();
+    AudioEngine::setProcessEnding(true);
+    audio.end();
+    AudioEngine::setProcessEnding(false);
+    EXPECT_FALSE(audio.isOpen());
+    EXPECT_FALSE(audio.isEffectPlaying(id));
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(audio.channelCount(), 0);
+    unsigned after = audio.playEffect("sound/tone.wav");
+    EXPECT_NE(after, AudioEngine::kInvalidSoundId);
+    EXPECT_NE(after, id);
+    EXPECT_EQ(audio.driverName(), driver);
+    EXPECT_TRUE(audio.playBackgroundMusic("tone.ogg"));
+    // Not ending after all: the next end closes for real.
+    audio.end();
+    EXPECT_FALSE(audio.isOpen());
+    EXPECT_NE(audio.playEffect("sound/tone.wav"), AudioEngine::kInvalidSoundId) << "and opens again";
+}
+
 }  // namespace
 }  // namespace platform
