@@ -176,8 +176,12 @@ int runHeadless(const Options& options) {
     velmora_host::MonkeyLogSink monkeyLog;
     if (options.monkey > 0) setLogSink(&monkeyLog);
     Clock::useManual(0);
-    // The sound device opens while the GL context is made; nothing here calls SDL.
-    if (options.scene != "demo") AudioEngine::shared()->openInBackground();
+    // The sound device opens and the title's pictures decode while the GL context is
+    // made; nothing here calls SDL meanwhile.
+    if (options.scene != "demo") {
+        AudioEngine::shared()->openInBackground();
+        velmoraWarmUp();
+    }
     desktop::DesktopHost host(true);
     ScopedHostChannel channel(&host);
     std::unique_ptr<RenderHost> render = RenderHost::createHeadless(options.width, options.height);
@@ -261,6 +265,7 @@ int runHeadless(const Options& options) {
 
 // The window: frames at the director's pace on the wall clock until it is closed.
 int runWindow(const Options& options) {
+    if (options.scene != "demo") velmoraWarmUp();  // beside the window's own start-up
     std::unique_ptr<RenderHost> render = RenderHost::createWindow("Velmora", options.width, options.height);
     if (!render) {
         logPrintf(LogPriority::Warn, "velmora", "no window could be opened: running headless");
