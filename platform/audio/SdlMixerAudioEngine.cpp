@@ -1,8 +1,5 @@
 #include "platform/audio/SdlMixerAudioEngine.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -13,11 +10,19 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio/MixerLibrary.h"
 #include "platform/audio/SoundFileCheck.h"
 #include "platform/base/Log.h"
 #include "platform/data/FileUtils.h"
 
 namespace platform {
+
+namespace {
+// Every mixer call comes after the device opened, which loaded the library.
+const MixerLibrary& mix() {
+    return MixerLibrary::loaded();
+}
+}  // namespace
 
 struct SdlMixerAudioEngine::Impl {
     mutable std::mutex mutex;
@@ -87,11 +92,11 @@ struct SdlMixerAudioEngine::Impl {
             toDecode.pop_front();
             if (!wanted.count(full) || chunks.count(full)) continue;
             lock.unlock();
-            Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
+            Mix_Chunk* chunk = mix().Mix_LoadWAV(full.c_str());
             lock.lock();
             const bool keep = wanted.erase(full) > 0 && !chunks.count(full) && !stopDecoder;
             if (!keep) {
-                if (chunk) Mix_FreeChunk(chunk);
+                if (chunk) mix().Mix_FreeChunk(chunk);
                 continue;
             }
             accept(full, full, chunk);
@@ -116,14 +121,14 @@ struct SdlMixerAudioEngine::Impl {
     // ---- device
 
     static bool tryOpen(const char* driverName) {
-        if (driverName) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driverName, SDL_HINT_OVERRIDE);
-        bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (ok && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (driverName) mix().SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driverName, SDL_HINT_OVERRIDE);
+        bool ok = mix().SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (ok && mix().Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            mix().SDL_QuitSubSystem(SDL_INIT_AUDIO);
             ok = false;
         }
         // The driver is chosen; later SDL users see the environment again.
-        if (driverName) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (driverName) mix().SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         return ok;
     }
 
@@ -137,12 +142,13 @@ struct SdlMixerAudioEngine::Impl {
     // The device and the decoders; touches no member, so it runs without the lock.
     static Opened openDevice(const std::string& firstDriver) {
         Opened result;
+        if (!MixerLibrary::load()) return result;
         std::string firstError;
         bool ok = false;
         if (!firstDriver.empty()) ok = tryOpen(firstDriver.c_str());
         if (!ok) ok = tryOpen(nullptr);
         if (!ok) {
-            firstError = SDL_GetError();
+            firstError = mix().SDL_GetError();
             ok = tryOpen("dummy");
             if (ok)
                 PLATFORM_LOG_DEBUG("AudioEngine: no audio device (%s); playing on the dummy driver",
@@ -150,15 +156,15 @@ struct SdlMixerAudioEngine::Impl {
         }
         if (!ok) return result;
         result.ok = true;
-        const char* name = SDL_GetCurrentAudioDriver();
+        const char* name = mix().SDL_GetCurrentAudioDriver();
         result.driver = name ? name : "";
         int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
-        result.initFlags = Mix_Init(wanted);
+        result.initFlags = mix().Mix_Init(wanted);
         if ((result.initFlags & wanted) != wanted)
             PLATFORM_LOG_WARN("AudioEngine: decoders missing (MP3 %s, OGG %s): %s",
                               (result.initFlags & MIX_INIT_MP3) ? "ok" : "missing",
-                              (result.initFlags & MIX_INIT_OGG) ? "ok" : "missing", Mix_GetError());
-        result.channels = Mix_AllocateChannels(kInitialChannels);
+                              (result.initFlags & MIX_INIT_OGG) ? "ok" : "missing", mix().SDL_GetError());
+        result.channels = mix().Mix_AllocateChannels(kInitialChannels);
         return result;
     }
 
@@ -170,7 +176,7 @@ struct SdlMixerAudioEngine::Impl {
             // The device never closed: it only has to be heard again.
             leftForExit = false;
             open = true;
-            idOnChannel.assign(static_cast<size_t>(std::max(Mix_AllocateChannels(-1), 0)), 0u);
+            idOnChannel.assign(static_cast<size_t>(std::max(mix().Mix_AllocateChannels(-1), 0)), 0u);
             applyVolumes();
             return true;
         }
@@ -183,7 +189,8 @@ struct SdlMixerAudioEngine::Impl {
         openDone.notify_all();
         if (!opened.ok) {
             if (!openFailedReported)
-                PLATFORM_LOG_ERROR("AudioEngine: cannot open any audio driver: %s", SDL_GetError());
+                PLATFORM_LOG_ERROR("AudioEngine: cannot open any audio driver: %s",
+                                   MixerLibrary::load() ? mix().SDL_GetError() : "no mixer library");
             openFailedReported = true;
             return false;
         }
@@ -196,18 +203,18 @@ struct SdlMixerAudioEngine::Impl {
     }
 
     void applyVolumes() {
-        Mix_Volume(-1, toMixer(effectsVolume));
-        Mix_VolumeMusic(toMixer(musicVolume));
+        mix().Mix_Volume(-1, toMixer(effectsVolume));
+        mix().Mix_VolumeMusic(toMixer(musicVolume));
     }
 
     // Stops every sound and lets go of its data; the device itself stays open.
     void stopAndFree() {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        mix().Mix_HaltChannel(-1);
+        mix().Mix_HaltMusic();
         for (auto& entry : chunks)
-            Mix_FreeChunk(entry.second);
+            mix().Mix_FreeChunk(entry.second);
         chunks.clear();
-        if (music) Mix_FreeMusic(music);
+        if (music) mix().Mix_FreeMusic(music);
         music = nullptr;
         musicPath.clear();
         channelOf.clear();
@@ -226,10 +233,10 @@ struct SdlMixerAudioEngine::Impl {
     void close() {
         if (!open && !leftForExit) return;
         stopAndFree();
-        Mix_CloseAudio();
-        if (initFlags) Mix_Quit();
+        mix().Mix_CloseAudio();
+        if (initFlags) mix().Mix_Quit();
         initFlags = 0;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        mix().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         open = false;
         leftForExit = false;
         driver.clear();
@@ -265,11 +272,11 @@ struct SdlMixerAudioEngine::Impl {
     // Keeps a decoded chunk (or reports why it is refused); null when refused.
     Mix_Chunk* accept(const std::string& name, const std::string& full, Mix_Chunk* chunk) {
         if (!chunk) {
-            reportOnce(full, "cannot decode " + name + ": " + Mix_GetError());
+            reportOnce(full, "cannot decode " + name + ": " + mix().SDL_GetError());
             return nullptr;
         }
         if (chunk->alen == 0) {  // it would play as silence
-            Mix_FreeChunk(chunk);
+            mix().Mix_FreeChunk(chunk);
             reportOnce(full, "no sound decoded from " + name);
             return nullptr;
         }
@@ -286,7 +293,7 @@ struct SdlMixerAudioEngine::Impl {
         auto found = chunks.find(full);
         if (found != chunks.end()) return found->second;
         wanted.erase(full);  // decoded here and now; the worker lets it go
-        return accept(name, full, Mix_LoadWAV(full.c_str()));
+        return accept(name, full, mix().Mix_LoadWAV(full.c_str()));
     }
 
     // ---- ids
@@ -306,7 +313,7 @@ struct SdlMixerAudioEngine::Impl {
         int channel = it->second;
         bool ours =
             channel >= 0 && static_cast<size_t>(channel) < idOnChannel.size() && idOnChannel[channel] == id;
-        if (!ours || !Mix_Playing(channel)) {
+        if (!ours || !mix().Mix_Playing(channel)) {
             channelOf.erase(it);
             if (ours) idOnChannel[channel] = 0;
             return -1;
@@ -329,18 +336,18 @@ struct SdlMixerAudioEngine::Impl {
     }
 
     int playOnFreeChannel(Mix_Chunk* chunk, bool loop) {
-        int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        int channel = mix().Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
         while (channel < 0) {
-            int count = Mix_AllocateChannels(-1);
+            int count = mix().Mix_AllocateChannels(-1);
             if (count >= kMaxChannels) {
                 PLATFORM_LOG_ERROR("AudioEngine: all %d channels are busy; effect not played", count);
                 return -1;
             }
-            int grown = Mix_AllocateChannels(std::min(std::max(count, 1) * 2, kMaxChannels));
+            int grown = mix().Mix_AllocateChannels(std::min(std::max(count, 1) * 2, kMaxChannels));
             idOnChannel.resize(static_cast<size_t>(grown), 0u);
             for (int c = count; c < grown; ++c)
-                Mix_Volume(c, toMixer(effectsVolume));
-            channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+                mix().Mix_Volume(c, toMixer(effectsVolume));
+            channel = mix().Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
             if (channel < 0 && grown <= count) return -1;
         }
         return channel;
@@ -353,16 +360,16 @@ struct SdlMixerAudioEngine::Impl {
         std::string full = locate(name);
         if (full.empty()) return nullptr;
         if (music && musicPath == full) return music;
-        Mix_Music* loaded = Mix_LoadMUS(full.c_str());
+        Mix_Music* loaded = mix().Mix_LoadMUS(full.c_str());
         if (!loaded) {
-            reportOnce(full, "cannot decode music " + name + ": " + Mix_GetError());
+            reportOnce(full, "cannot decode music " + name + ": " + mix().SDL_GetError());
             return nullptr;
         }
         checkWhole(name, full);
         reported.erase(full);
         if (music) {
-            Mix_HaltMusic();
-            Mix_FreeMusic(music);
+            mix().Mix_HaltMusic();
+            mix().Mix_FreeMusic(music);
         }
         music = loaded;
         musicPath = full;
@@ -401,7 +408,7 @@ std::string SdlMixerAudioEngine::driverName() const {
 
 int SdlMixerAudioEngine::channelCount() const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    return impl_->open ? Mix_AllocateChannels(-1) : 0;
+    return impl_->open ? mix().Mix_AllocateChannels(-1) : 0;
 }
 
 void SdlMixerAudioEngine::setFirstDriverForTests(const std::string& name) {
@@ -447,12 +454,12 @@ void SdlMixerAudioEngine::unloadEffect(const std::string& path) {
     if (found == impl_->chunks.end()) return;
     // Channels still playing the chunk stop first: the mixer must not read freed samples.
     for (size_t c = 0; c < impl_->idOnChannel.size(); ++c) {
-        if (Mix_GetChunk(static_cast<int>(c)) != found->second) continue;
-        Mix_HaltChannel(static_cast<int>(c));
+        if (mix().Mix_GetChunk(static_cast<int>(c)) != found->second) continue;
+        mix().Mix_HaltChannel(static_cast<int>(c));
         if (unsigned id = impl_->idOnChannel[c]) impl_->channelOf.erase(id);
         impl_->idOnChannel[c] = 0;
     }
-    Mix_FreeChunk(found->second);
+    mix().Mix_FreeChunk(found->second);
     impl_->chunks.erase(found);
 }
 
@@ -470,7 +477,7 @@ void SdlMixerAudioEngine::stopEffect(unsigned soundId) {
     if (!impl_->open) return;
     int channel = impl_->channelFor(soundId);
     if (channel < 0) return;
-    Mix_HaltChannel(channel);
+    mix().Mix_HaltChannel(channel);
     impl_->channelOf.erase(soundId);
     impl_->idOnChannel[channel] = 0;
 }
@@ -479,14 +486,14 @@ void SdlMixerAudioEngine::pauseEffect(unsigned soundId) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     if (!impl_->open) return;
     int channel = impl_->channelFor(soundId);
-    if (channel >= 0) Mix_Pause(channel);
+    if (channel >= 0) mix().Mix_Pause(channel);
 }
 
 void SdlMixerAudioEngine::resumeEffect(unsigned soundId) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     if (!impl_->open) return;
     int channel = impl_->channelFor(soundId);
-    if (channel >= 0) Mix_Resume(channel);
+    if (channel >= 0) mix().Mix_Resume(channel);
 }
 
 bool SdlMixerAudioEngine::isEffectPlaying(unsigned soundId) const {
@@ -495,7 +502,7 @@ bool SdlMixerAudioEngine::isEffectPlaying(unsigned soundId) const {
     auto it = impl_->channelOf.find(soundId);
     if (it == impl_->channelOf.end()) return false;
     int channel = it->second;
-    return impl_->idOnChannel[channel] == soundId && Mix_Playing(channel);
+    return impl_->idOnChannel[channel] == soundId && mix().Mix_Playing(channel);
 }
 
 bool SdlMixerAudioEngine::isEffectPaused(unsigned soundId) const {
@@ -504,31 +511,31 @@ bool SdlMixerAudioEngine::isEffectPaused(unsigned soundId) const {
     auto it = impl_->channelOf.find(soundId);
     if (it == impl_->channelOf.end()) return false;
     int channel = it->second;
-    return impl_->idOnChannel[channel] == soundId && Mix_Playing(channel) && Mix_Paused(channel);
+    return impl_->idOnChannel[channel] == soundId && mix().Mix_Playing(channel) && mix().Mix_Paused(channel);
 }
 
 void SdlMixerAudioEngine::stopAllEffects() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     if (!impl_->open) return;
-    Mix_HaltChannel(-1);
+    mix().Mix_HaltChannel(-1);
     impl_->channelOf.clear();
     std::fill(impl_->idOnChannel.begin(), impl_->idOnChannel.end(), 0u);
 }
 
 void SdlMixerAudioEngine::pauseAllEffects() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    if (impl_->open) Mix_Pause(-1);
+    if (impl_->open) mix().Mix_Pause(-1);
 }
 
 void SdlMixerAudioEngine::resumeAllEffects() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    if (impl_->open) Mix_Resume(-1);
+    if (impl_->open) mix().Mix_Resume(-1);
 }
 
 void SdlMixerAudioEngine::setEffectsVolume(float volume) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->effectsVolume = clampVolume(volume);
-    if (impl_->open) Mix_Volume(-1, Impl::toMixer(impl_->effectsVolume));
+    if (impl_->open) mix().Mix_Volume(-1, Impl::toMixer(impl_->effectsVolume));
 }
 
 float SdlMixerAudioEngine::getEffectsVolume() const {
@@ -548,8 +555,8 @@ bool SdlMixerAudioEngine::playBackgroundMusic(const std::string& path, bool loop
     Mix_Music* music = impl_->musicFor(path, lock);
     if (!music) return false;
     impl_->musicLoops = loop ? -1 : 1;
-    if (Mix_PlayMusic(music, impl_->musicLoops) != 0) {
-        PLATFORM_LOG_ERROR("AudioEngine: cannot play music %s: %s", path.c_str(), Mix_GetError());
+    if (mix().Mix_PlayMusic(music, impl_->musicLoops) != 0) {
+        PLATFORM_LOG_ERROR("AudioEngine: cannot play music %s: %s", path.c_str(), mix().SDL_GetError());
         return false;
     }
     return true;
@@ -558,9 +565,9 @@ bool SdlMixerAudioEngine::playBackgroundMusic(const std::string& path, bool loop
 void SdlMixerAudioEngine::stopBackgroundMusic(bool releaseData) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     if (!impl_->open) return;
-    Mix_HaltMusic();
+    mix().Mix_HaltMusic();
     if (releaseData && impl_->music) {
-        Mix_FreeMusic(impl_->music);
+        mix().Mix_FreeMusic(impl_->music);
         impl_->music = nullptr;
         impl_->musicPath.clear();
     }
@@ -568,34 +575,34 @@ void SdlMixerAudioEngine::stopBackgroundMusic(bool releaseData) {
 
 void SdlMixerAudioEngine::pauseBackgroundMusic() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    if (impl_->open) Mix_PauseMusic();
+    if (impl_->open) mix().Mix_PauseMusic();
 }
 
 void SdlMixerAudioEngine::resumeBackgroundMusic() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    if (impl_->open) Mix_ResumeMusic();
+    if (impl_->open) mix().Mix_ResumeMusic();
 }
 
 void SdlMixerAudioEngine::rewindBackgroundMusic() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    if (!impl_->open || !impl_->music || !Mix_PlayingMusic()) return;
+    if (!impl_->open || !impl_->music || !mix().Mix_PlayingMusic()) return;
     // Not every decoder can seek; starting the track again rewinds it just as well.
-    if (Mix_SetMusicPosition(0.0) != 0) {
-        bool paused = Mix_PausedMusic();
-        Mix_PlayMusic(impl_->music, impl_->musicLoops);
-        if (paused) Mix_PauseMusic();
+    if (mix().Mix_SetMusicPosition(0.0) != 0) {
+        bool paused = mix().Mix_PausedMusic();
+        mix().Mix_PlayMusic(impl_->music, impl_->musicLoops);
+        if (paused) mix().Mix_PauseMusic();
     }
 }
 
 bool SdlMixerAudioEngine::isBackgroundMusicPlaying() const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    return impl_->open && Mix_PlayingMusic() && !Mix_PausedMusic();
+    return impl_->open && mix().Mix_PlayingMusic() && !mix().Mix_PausedMusic();
 }
 
 void SdlMixerAudioEngine::setBackgroundMusicVolume(float volume) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->musicVolume = clampVolume(volume);
-    if (impl_->open) Mix_VolumeMusic(Impl::toMixer(impl_->musicVolume));
+    if (impl_->open) mix().Mix_VolumeMusic(Impl::toMixer(impl_->musicVolume));
 }
 
 float SdlMixerAudioEngine::getBackgroundMusicVolume() const {
