@@ -22,11 +22,11 @@ const MixerLibrary* open() {
         return nullptr;
     }
     // The SDL calls are found through the mixer's own dependency on SDL.
-#define VELMORA_MIXER_LOOKUP(name)                                                                  \
-    s_library.name = reinterpret_cast<decltype(s_library.name)>(dlsym(handle, #name));              \
-    if (!s_library.name) {                                                                           \
-        PLATFORM_LOG_ERROR("AudioEngine: %s has no %s", MixerLibrary::kFileName, #name);              \
-        return nullptr;                                                                              \
+#define VELMORA_MIXER_LOOKUP(name)                                                       \
+    s_library.name = reinterpret_cast<decltype(s_library.name)>(dlsym(handle, #name));   \
+    if (!s_library.name) {                                                               \
+        PLATFORM_LOG_ERROR("AudioEngine: %s has no %s", MixerLibrary::kFileName, #name); \
+        return nullptr;                                                                  \
     }
     VELMORA_MIXER_FUNCTIONS(VELMORA_MIXER_LOOKUP)
 #undef VELMORA_MIXER_LOOKUP

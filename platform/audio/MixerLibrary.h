@@ -9,13 +9,17 @@
 
 namespace platform {
 
-#define VELMORA_MIXER_FUNCTIONS(X)                                                                   \
-    X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_SetHintWithPriority)             \
-    X(SDL_ResetHint) X(SDL_GetCurrentAudioDriver) X(Mix_OpenAudio) X(Mix_CloseAudio) X(Mix_Init)      \
-    X(Mix_Quit) X(Mix_AllocateChannels) X(Mix_Volume) X(Mix_VolumeMusic) X(Mix_HaltChannel)          \
-    X(Mix_HaltMusic) X(Mix_FreeChunk) X(Mix_FreeMusic) X(Mix_LoadWAV) X(Mix_LoadMUS) X(Mix_Playing)   \
-    X(Mix_PlayChannel) X(Mix_GetChunk) X(Mix_Pause) X(Mix_Resume) X(Mix_Paused) X(Mix_PlayMusic)     \
-    X(Mix_PauseMusic) X(Mix_ResumeMusic) X(Mix_SetMusicPosition) X(Mix_PausedMusic) X(Mix_PlayingMusic)
+// clang-format off
+#define VELMORA_MIXER_FUNCTIONS(X) \
+    X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_SetHintWithPriority)        \
+    X(SDL_ResetHint) X(SDL_GetCurrentAudioDriver) X(Mix_OpenAudio) X(Mix_CloseAudio)            \
+    X(Mix_Init) X(Mix_Quit) X(Mix_AllocateChannels) X(Mix_Volume)                               \
+    X(Mix_VolumeMusic) X(Mix_HaltChannel) X(Mix_HaltMusic) X(Mix_FreeChunk)                     \
+    X(Mix_FreeMusic) X(Mix_LoadWAV) X(Mix_LoadMUS) X(Mix_Playing)                               \
+    X(Mix_PlayChannel) X(Mix_GetChunk) X(Mix_Pause) X(Mix_Resume)                               \
+    X(Mix_Paused) X(Mix_PlayMusic) X(Mix_PauseMusic) X(Mix_ResumeMusic)                         \
+    X(Mix_SetMusicPosition) X(Mix_PausedMusic) X(Mix_PlayingMusic)
+// clang-format on
 
 struct MixerLibrary {
 #define VELMORA_MIXER_POINTER(name) decltype(&::name) name = nullptr;

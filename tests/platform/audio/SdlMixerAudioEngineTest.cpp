@@ -64,7 +64,8 @@ class SdlMixerAudioEngineTest : public ::testing::Test {
 protected:
     static std::string fixture(const std::string& name) {
         const char* source = std::getenv("VELMORA_SOURCE_DIR");
-        return (source ? std::string(source) + "/tests/fixtures/audio" : std::string(VELMORA_AUDIO_FIXTURES)) +
+        return (source ? std::string(source) + "/tests/fixtures/audio"
+                       : std::string(VELMORA_AUDIO_FIXTURES)) +
                "/" + name;
     }
     void SetUp() override {
@@ -394,7 +395,8 @@ TEST(SdlMixerAudioEngineBackgroundOpenTest, SoundsAskedForWhileTheDeviceOpensWai
     audio.setEffectsVolume(0.5f);  // before the device is there: kept and applied
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
     EXPECT_TRUE(audio.preloadEffectInBackground("sound/tone.wav"));
-    EXPECT_FALSE(audio.preloadEffectInBackground("sound/missing.wav")) << "a missing file is still known at once";
+    EXPECT_FALSE(audio.preloadEffectInBackground("sound/missing.wav"))
+        << "a missing file is still known at once";
     unsigned id = audio.playEffect("sound/long.wav", true);
     ASSERT_NE(id, AudioEngine::kInvalidSoundId) << "the play waited for the device";
     EXPECT_TRUE(audio.isOpen());
@@ -435,6 +437,34 @@ TEST_F(SdlMixerAudioEngineTest, EndingTheProcessStopsAndFreesSoundsButLeavesTheD
     audio.end();
     EXPECT_FALSE(audio.isOpen());
     EXPECT_NE(audio.playEffect("sound/tone.wav"), AudioEngine::kInvalidSoundId) << "and opens again";
+}
+
+// Quitting while the worker still opens the device or decodes: the program does not
+// wait for it, and ends cleanly with the worker still running (in a child process:
+// the worker may keep the device of this one).
+TEST(SdlMixerAudioEngineExitTest, AProgramEndingWhileTheWorkerIsBusyExitsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int status = 3;
+            {
+                TempFolder dir;
+                for (int i = 0; i < 8; ++i)
+                    dir.write("sound/long" + std::to_string(i) + ".wav", wavBytes(2.0));
+                FileUtils::getInstance()->setResourceRoot(dir.path());
+                auto* audio = new SdlMixerAudioEngine();
+                audio->openInBackground();
+                for (int i = 0; i < 8; ++i)
+                    audio->preloadEffectInBackground("sound/long" + std::to_string(i) + ".wav");
+                AudioEngine::setProcessEnding(true);
+                audio->end();
+                const bool silent = !audio->isEffectPlaying(1) && !audio->isBackgroundMusicPlaying();
+                delete audio;
+                if (silent) status = 0;
+            }
+            std::exit(status);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
