@@ -49,12 +49,7 @@ void ImagePrefetch::work() {
         const std::string key = queue_.front();
         queue_.pop_front();
         lock.unlock();
-        // Plain new: the autorelease pool belongs to the rendering thread.
-        Image* image = new Image();
-        if (!image->initWithImageFile(key)) {
-            image->release();
-            image = nullptr;
-        }
+        Image* image = Image::decodeFile(key);
         lock.lock();
         Entry& entry = entries_[key];
         entry.done = true;

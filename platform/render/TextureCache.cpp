@@ -63,12 +63,7 @@ struct TextureCache::Async {
             queue.pop_front();
             busy = true;
             lock.unlock();
-            // Plain new: the autorelease pool belongs to the rendering thread.
-            Image* image = new Image();
-            if (!image->initWithImageFile(key)) {
-                image->release();
-                image = nullptr;
-            }
+            Image* image = Image::decodeFile(key);
             lock.lock();
             busy = false;
             done.push_back(Result{key, key, image});
@@ -123,20 +118,13 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     std::string key = keyFor(path);
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
-    Image* image = nullptr;
-    if (prefetch_->has(key)) {
-        image = prefetch_->take(key);
-        if (!image) return nullptr;  // the decoding said why
-    } else {
-        image = new Image();
-    }
-    Texture2D* texture = nullptr;
-    if (image->isValid() || image->initWithImageFile(key)) {
-        texture = new Texture2D();
-        if (!texture->initWithImage(image)) {
-            texture->release();
-            texture = nullptr;
-        }
+    // Decoded ahead, or now; either way a failure was logged.
+    Image* image = prefetch_->has(key) ? prefetch_->take(key) : Image::decodeFile(key);
+    if (!image) return nullptr;
+    Texture2D* texture = new Texture2D();
+    if (!texture->initWithImage(image)) {
+        texture->release();
+        texture = nullptr;
     }
     image->release();
     if (!texture) return nullptr;  // the image or the upload said why
@@ -163,11 +151,7 @@ size_t TextureCache::addImages(const std::vector<std::string>& paths) {
     auto decode = [&] {
         for (size_t n = next++; n < toDecode.size(); n = next++) {
             const size_t i = toDecode[n];
-            Image* image = new Image();
-            if (image->initWithImageFile(keys[i]))
-                images[i] = image;
-            else
-                image->release();
+            images[i] = Image::decodeFile(keys[i]);
         }
     };
     std::vector<std::thread> helpers;
