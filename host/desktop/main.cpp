@@ -15,7 +15,6 @@
 
 #include "app/AppEntry.h"
 #include "app/GameApplication.h"
-#include "platform/audio/AudioEngine.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/headless/HostTouch.h"
 #include "host/headless/Monkey.h"
@@ -23,6 +22,7 @@
 #include "host/headless/RunStats.h"
 #include "host/headless/ScreenshotSeries.h"
 #include "host/headless/Script.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/data/FileUtils.h"
