@@ -118,21 +118,6 @@ struct SdlMixerAudioEngine::Impl {
         wanted.clear();
     }
 
-    // The process is ending: a worker still opening the device or decoding is told
-    // to stop but not waited for (an open can take a tenth of a second); it only
-    // touches this state, which then stays for the rest of the process.
-    bool workerLetGo = false;
-    void letWorkerGo() {
-        stopDecoder = true;
-        decodeWake.notify_all();
-        toDecode.clear();
-        wanted.clear();
-        if (decoder.joinable()) {
-            decoder.detach();
-            workerLetGo = true;
-        }
-    }
-
     // ---- device
 
     static bool tryOpen(const char* driverName) {
@@ -394,24 +379,8 @@ struct SdlMixerAudioEngine::Impl {
 
 SdlMixerAudioEngine::SdlMixerAudioEngine() : impl_(new Impl()) {}
 
-namespace {
-// The state of engines whose worker was let go as the process ended: never freed.
-void keepForTheProcess(void* state) {
-    static std::mutex* mutex = new std::mutex();
-    static std::vector<void*>* kept = new std::vector<void*>();
-    std::lock_guard<std::mutex> lock(*mutex);
-    kept->push_back(state);
-}
-}  // namespace
-
 SdlMixerAudioEngine::~SdlMixerAudioEngine() {
     end();
-    bool letGo = false;
-    {
-        std::lock_guard<std::mutex> lock(impl_->mutex);
-        letGo = impl_->workerLetGo;
-    }
-    if (letGo) keepForTheProcess(impl_.release());
 }
 
 bool SdlMixerAudioEngine::open() {
@@ -449,16 +418,14 @@ void SdlMixerAudioEngine::setFirstDriverForTests(const std::string& name) {
 
 void SdlMixerAudioEngine::end() {
     std::unique_lock<std::mutex> lock(impl_->mutex);
-    if (processEnding()) {
-        impl_->letWorkerGo();
-        // A device still opening has nothing playing on it: it opens silent and goes
-        // with the process.
-        if (!impl_->opening) impl_->leaveForExit();
-        return;
-    }
+    // The worker is waited for even when the process ends: SDL's driver probing
+    // starts threads of its own that must not outlive it into the exit.
     impl_->joinDecoder(lock);
     impl_->openDone.wait(lock, [this] { return !impl_->opening; });
-    impl_->close();
+    if (processEnding())
+        impl_->leaveForExit();
+    else
+        impl_->close();
 }
 
 // ---- effects

@@ -439,9 +439,9 @@ TEST_F(SdlMixerAudioEngineTest, EndingTheProcessStopsAndFreesSoundsButLeavesTheD
     EXPECT_NE(audio.playEffect("sound/tone.wav"), AudioEngine::kInvalidSoundId) << "and opens again";
 }
 
-// Quitting while the worker still opens the device or decodes: the program does not
-// wait for it, and ends cleanly with the worker still running (in a child process:
-// the worker may keep the device of this one).
+// Quitting while the worker still opens the device or decodes: the end waits for it
+// and the program ends cleanly, with the device left open and silent (in a child
+// process, so this one's device is not the one left).
 TEST(SdlMixerAudioEngineExitTest, AProgramEndingWhileTheWorkerIsBusyExitsCleanly) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
