@@ -13,6 +13,7 @@ namespace platform {
 #define VELMORA_MIXER_FUNCTIONS(X) \
     X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_SetHintWithPriority)        \
     X(SDL_ResetHint) X(SDL_GetCurrentAudioDriver) X(Mix_OpenAudio) X(Mix_CloseAudio)            \
+    X(SDL_GetNumAudioDrivers) X(SDL_GetAudioDriver)                                             \
     X(Mix_Init) X(Mix_Quit) X(Mix_AllocateChannels) X(Mix_Volume)                               \
     X(Mix_VolumeMusic) X(Mix_HaltChannel) X(Mix_HaltMusic) X(Mix_FreeChunk)                     \
     X(Mix_FreeMusic) X(Mix_LoadWAV) X(Mix_LoadMUS) X(Mix_Playing)                               \

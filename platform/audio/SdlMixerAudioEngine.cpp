@@ -1,6 +1,7 @@
 #include "platform/audio/SdlMixerAudioEngine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -10,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio/AudioDriverChoice.h"
 #include "platform/audio/MixerLibrary.h"
 #include "platform/audio/SoundFileCheck.h"
 #include "platform/base/Log.h"
@@ -132,6 +134,15 @@ struct SdlMixerAudioEngine::Impl {
         return ok;
     }
 
+    // SDL's own choice, but for a driver that plainly has nothing to play on.
+    static std::string defaultDrivers() {
+        std::vector<std::string> built;
+        for (int i = 0, n = mix().SDL_GetNumAudioDrivers(); i < n; ++i)
+            if (const char* name = mix().SDL_GetAudioDriver(i)) built.push_back(name);
+        const bool chosenByUser = std::getenv("SDL_AUDIODRIVER") != nullptr;
+        return defaultAudioDrivers(built, chosenByUser, !chosenByUser && alsaMayPlay());
+    }
+
     struct Opened {
         bool ok = false;
         std::string driver;
@@ -146,7 +157,10 @@ struct SdlMixerAudioEngine::Impl {
         std::string firstError;
         bool ok = false;
         if (!firstDriver.empty()) ok = tryOpen(firstDriver.c_str());
-        if (!ok) ok = tryOpen(nullptr);
+        if (!ok) {
+            const std::string drivers = defaultDrivers();
+            ok = tryOpen(drivers.empty() ? nullptr : drivers.c_str());
+        }
         if (!ok) {
             firstError = mix().SDL_GetError();
             ok = tryOpen("dummy");
