@@ -176,11 +176,12 @@ int runHeadless(const Options& options) {
     velmora_host::MonkeyLogSink monkeyLog;
     if (options.monkey > 0) setLogSink(&monkeyLog);
     Clock::useManual(0);
-    // The sound device opens and the title's pictures decode while the GL context is
-    // made; nothing here calls SDL meanwhile.
+    // The title's pictures decode and the sound device opens while the GL context is
+    // made; nothing here calls SDL meanwhile. The pictures' threads start first: the
+    // audio worker's loading of SDL holds the dynamic loader, which a new thread needs.
     if (options.scene != "demo") {
-        AudioEngine::shared()->openInBackground();
         velmoraWarmUp();
+        AudioEngine::shared()->openInBackground();
     }
     desktop::DesktopHost host(true);
     ScopedHostChannel channel(&host);
