@@ -32,7 +32,8 @@ std::string defaultAudioDrivers(const std::vector<std::string>& sdlDrivers, bool
     if (chosenByUser || alsaMayPlay) return "";
     std::string list;
     for (const std::string& name : sdlDrivers) {
-        if (name == "alsa" || name == "disk" || name == "dummy" || name.empty()) continue;
+        // sndio plays through ALSA's devices here, so it goes with it.
+        if (name == "alsa" || name == "sndio" || name == "disk" || name == "dummy" || name.empty()) continue;
         if (!list.empty()) list += ',';
         list += name;
     }

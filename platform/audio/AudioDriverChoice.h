@@ -1,7 +1,8 @@
 // Which of SDL's audio drivers to try when nobody named one. SDL tries them in its
 // own order and takes the first that starts; ALSA always starts, and finding out
 // that it has no device to open takes SDL a tenth of a second (its hot-plug thread
-// has to wind down). Where ALSA has nothing to play on, it is left out of the list.
+// has to wind down). Where ALSA has nothing to play on, it is left out of the list,
+// and so is sndio, which plays through ALSA's devices on Linux.
 #pragma once
 
 #include <string>

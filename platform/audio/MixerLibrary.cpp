@@ -1,5 +1,6 @@
 #include "platform/audio/MixerLibrary.h"
 
+#include <atomic>
 #include <cassert>
 
 #include "platform/base/RuntimeLibrary.h"
@@ -20,10 +21,18 @@ bool fill(MixerLibrary& table) {
     return true;
 }
 
+std::atomic<bool> s_loaded{false};
+
 }  // namespace
 
 const MixerLibrary* MixerLibrary::load() {
-    return loadOnce<MixerLibrary, fill>();
+    const MixerLibrary* library = loadOnce<MixerLibrary, fill>();
+    if (library) s_loaded.store(true);
+    return library;
+}
+
+bool MixerLibrary::isLoaded() {
+    return s_loaded.load();
 }
 
 const MixerLibrary& MixerLibrary::loaded() {

@@ -13,7 +13,7 @@ namespace platform {
 #define VELMORA_MIXER_FUNCTIONS(X) \
     X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_SetHintWithPriority)        \
     X(SDL_ResetHint) X(SDL_GetCurrentAudioDriver) X(Mix_OpenAudio) X(Mix_CloseAudio)            \
-    X(SDL_GetNumAudioDrivers) X(SDL_GetAudioDriver)                                             \
+    X(SDL_GetNumAudioDrivers) X(SDL_GetAudioDriver) X(SDL_TLSCleanup)                           \
     X(Mix_Init) X(Mix_Quit) X(Mix_AllocateChannels) X(Mix_Volume)                               \
     X(Mix_VolumeMusic) X(Mix_HaltChannel) X(Mix_HaltMusic) X(Mix_FreeChunk)                     \
     X(Mix_FreeMusic) X(Mix_LoadWAV) X(Mix_LoadMUS) X(Mix_Playing)                               \
@@ -30,6 +30,7 @@ struct MixerLibrary {
     // The library, opened on the first call (from any thread); null, logged once,
     // when it or one of its functions is missing.
     static const MixerLibrary* load();
+    static bool isLoaded();  // load() was called and succeeded; loads nothing
     // The library once load() has succeeded; only called where that is known.
     static const MixerLibrary& loaded();
 

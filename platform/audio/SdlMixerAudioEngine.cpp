@@ -1,8 +1,8 @@
 #include "platform/audio/SdlMixerAudioEngine.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -70,7 +70,13 @@ struct SdlMixerAudioEngine::Impl {
     bool openRequested = false;
 
     void startWorker() {
-        if (!decoder.joinable()) decoder = std::thread([this] { workLoop(); });
+        if (!decoder.joinable())
+            decoder = std::thread([this] {
+                workLoop();
+                // SDL keeps per-thread state (its error text) for threads that call it,
+                // and frees it on its own threads only.
+                if (MixerLibrary::isLoaded()) mix().SDL_TLSCleanup();
+            });
         decodeWake.notify_one();
     }
 
@@ -105,7 +111,7 @@ struct SdlMixerAudioEngine::Impl {
         }
     }
 
-    // Stops the worker; called without the lock held.
+    // Stops the worker and waits for it; called with the lock held, which is let go meanwhile.
     void joinDecoder(std::unique_lock<std::mutex>& lock) {
         stopDecoder = true;
         decodeWake.notify_all();

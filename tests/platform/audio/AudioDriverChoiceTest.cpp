@@ -16,7 +16,7 @@ TEST(AudioDriverChoiceTest, AnAlsaWithNothingToPlayOnIsLeftOutOfSdlsOwnOrder) {
         {false, true, ""},  // SDL chooses, as it always did
         {true, false, ""},  // SDL_AUDIODRIVER says which
         {true, true, ""},
-        {false, false, "pulseaudio,sndio,pipewire,dsp"},
+        {false, false, "pulseaudio,pipewire,dsp"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(defaultAudioDrivers(built, c.chosenByUser, c.alsaMayPlay), c.expected)
