@@ -55,7 +55,8 @@ void Splash::setNextScenePictures(PictureList pictures) {
 }
 
 void Splash::prefetchNextScenePictures() {
-    if (s_nextScene && s_nextPictures) platform::TextureCache::getInstance()->prefetchImages(s_nextPictures());
+    if (s_nextScene && s_nextPictures)
+        platform::TextureCache::getInstance()->prefetchImages(s_nextPictures());
 }
 
 void Splash::setNextSceneFactory(SceneFactory factory) {

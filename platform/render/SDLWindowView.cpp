@@ -69,8 +69,8 @@ SDLWindowView* SDLWindowView::create(const std::string& title, int width, int he
     sdl().SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (resizable) flags |= SDL_WINDOW_RESIZABLE;
-    SDL_Window* window =
-        sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    SDL_Window* window = sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                                width, height, flags);
     if (!window) {
         PLATFORM_LOG_ERROR("SDLWindowView: no window: %s", sdl().SDL_GetError());
         return nullptr;
@@ -98,7 +98,8 @@ SDLWindowView::~SDLWindowView() {
 
 bool SDLWindowView::makeCurrent() {
     if (!context_) return false;
-    if (sdl().SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_)) != 0) {
+    if (sdl().SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_)) !=
+        0) {
         PLATFORM_LOG_ERROR("SDLWindowView: cannot make the context current: %s", sdl().SDL_GetError());
         gl::setContextCurrent(false);
         return false;
