@@ -1,6 +1,7 @@
 #include "app/AppEntry.h"
 
 #include "app/GameApplication.h"
+#include "app/Splash.h"
 #include "platform/base/Ref.h"
 #include "platform/render/GLContextRestore.h"
 #include "platform/render/GLView.h"
@@ -24,6 +25,11 @@ void setSurfaceRestorer(SurfaceRestorer restorer) {
 void resetAppEntryForTests() {
     platform::releaseAndNull(s_hostView);
     s_restorer = nullptr;
+}
+
+extern "C" void velmoraWarmUp() {
+    GameApplication::installOpeningScene();
+    Splash::prefetchNextScenePictures();
 }
 
 extern "C" void velmoraRenderSurfaceCreated(int widthPixels, int heightPixels) {

@@ -18,6 +18,9 @@ constexpr const char* kComeToForegroundNotification = "event_come_to_foreground"
 void resetAppEntryForTests();  // forgets the host's view and restorer
 
 extern "C" {
+// Before the first surface, while the host is still making it: starts what needs no
+// GL (the opening scene's pictures are decoded on worker threads). Optional; once is enough.
+void velmoraWarmUp();
 // The surface size in pixels.
 void velmoraRenderSurfaceCreated(int widthPixels, int heightPixels);
 }

@@ -61,6 +61,14 @@ GameApplication::~GameApplication() {
     platform::UserDefault::getInstance()->flushAndWait();
 }
 
+void GameApplication::installOpeningScene() {
+    // The splash hands over to the title scene unless something else was installed first.
+    if (!Splash::getNextSceneFactory()) {
+        Splash::setNextSceneFactory(&Welcome::scene);
+        Splash::setNextScenePictures(&Welcome::openingPictures);
+    }
+}
+
 void GameApplication::run() {
     if (launched_) return;
     launched_ = true;
@@ -80,11 +88,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     // Layouts and skeletons are read on the preloader's worker from here on, not on
     // the rendering thread.
     QZLayerJsonPreload::getInstance();
-    // The splash hands over to the title scene unless something else was installed first.
-    if (!Splash::getNextSceneFactory()) {
-        Splash::setNextSceneFactory(&Welcome::scene);
-        Splash::setNextScenePictures(&Welcome::openingPictures);
-    }
+    installOpeningScene();
     // A pet chosen on the wheel opens a new salon for it.
     Welcome::setSalonSceneFactory([]() { return Haircut::scene(nullptr); });
     if (platform::Scene* splash = Splash::scene())

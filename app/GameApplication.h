@@ -22,6 +22,10 @@ public:
     static GameApplication* getInstance();  // null before create
     static void destroyInstance();          // the end of the run (and tests)
 
+    // What the splash hands over to: the title scene and its pictures, unless
+    // something else was installed first. Start-up does it; so may a warm-up before it.
+    static void installOpeningScene();
+
     // The application loop's start: runs the start-up step once.
     void run();
     bool applicationDidFinishLaunching();  // always true

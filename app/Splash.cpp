@@ -54,6 +54,11 @@ void Splash::setNextScenePictures(PictureList pictures) {
     s_nextPictures = pictures;
 }
 
+void Splash::prefetchNextScenePictures() {
+    if (s_nextScene && s_nextPictures)
+        platform::TextureCache::getInstance()->prefetchImages(s_nextPictures());
+}
+
 void Splash::setNextSceneFactory(SceneFactory factory) {
     s_nextScene = factory;
 }

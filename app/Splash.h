@@ -28,6 +28,9 @@ public:
     // (null = none named: the scene decodes them itself, one after another).
     using PictureList = std::vector<std::string> (*)();
     static void setNextScenePictures(PictureList pictures);
+    // Start-up, before there is GL: those pictures start decoding now, so the
+    // hand-over only uploads them.
+    static void prefetchNextScenePictures();
 
 private:
     Splash() = default;

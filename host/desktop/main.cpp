@@ -22,6 +22,7 @@
 #include "host/headless/RunStats.h"
 #include "host/headless/ScreenshotSeries.h"
 #include "host/headless/Script.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/data/FileUtils.h"
@@ -91,7 +92,9 @@ void start(const Options& options, GLView* view) {
     velmoraRenderSurfaceCreated(static_cast<int>(frame.width), static_cast<int>(frame.height));
 }
 
+// The program ends after this: the sound device is left for the system to close.
 void stop() {
+    AudioEngine::setProcessEnding(true);
     Director* director = Director::getInstance();
     if (GameApplication::getInstance())
         GameApplication::destroyInstance();  // shuts the audio down first
@@ -173,6 +176,13 @@ int runHeadless(const Options& options) {
     velmora_host::MonkeyLogSink monkeyLog;
     if (options.monkey > 0) setLogSink(&monkeyLog);
     Clock::useManual(0);
+    // The title's pictures decode and the sound device opens while the GL context is
+    // made; nothing here calls SDL meanwhile. The pictures' threads start first: the
+    // audio worker's loading of SDL holds the dynamic loader, which a new thread needs.
+    if (options.scene != "demo") {
+        velmoraWarmUp();
+        AudioEngine::shared()->openInBackground();
+    }
     desktop::DesktopHost host(true);
     ScopedHostChannel channel(&host);
     std::unique_ptr<RenderHost> render = RenderHost::createHeadless(options.width, options.height);
@@ -256,6 +266,7 @@ int runHeadless(const Options& options) {
 
 // The window: frames at the director's pace on the wall clock until it is closed.
 int runWindow(const Options& options) {
+    if (options.scene != "demo") velmoraWarmUp();  // beside the window's own start-up
     std::unique_ptr<RenderHost> render = RenderHost::createWindow("Velmora", options.width, options.height);
     if (!render) {
         logPrintf(LogPriority::Warn, "velmora", "no window could be opened: running headless");

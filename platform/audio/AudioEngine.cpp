@@ -19,6 +19,7 @@ using DefaultEngine = WebAudioEngine;
 using DefaultEngine = SdlMixerAudioEngine;
 #endif
 std::atomic<AudioEngine*> installed{nullptr};
+std::atomic<bool> ending{false};
 std::mutex defaultMutex;
 std::unique_ptr<DefaultEngine>& defaultEngine() {
     static std::unique_ptr<DefaultEngine> engine;
@@ -36,6 +37,14 @@ AudioEngine* AudioEngine::shared() {
 
 void AudioEngine::setShared(AudioEngine* engine) {
     installed.store(engine);
+}
+
+void AudioEngine::setProcessEnding(bool value) {
+    ending.store(value);
+}
+
+bool AudioEngine::processEnding() {
+    return ending.load();
 }
 
 void AudioEngine::endShared() {

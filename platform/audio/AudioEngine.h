@@ -52,9 +52,20 @@ public:
     virtual void setBackgroundMusicVolume(float volume) = 0;  // clamped to 0…1
     virtual float getBackgroundMusicVolume() const = 0;
 
+    // Start-up: the device starts opening off the calling thread (it can take a
+    // tenth of a second), and opens there from now on; whatever needs it before it
+    // is open waits for it. For hosts that make no SDL calls of their own meanwhile.
+    virtual void openInBackground() {}
+
     // Stops everything and lets go of the device and all sound data. Calling it
     // again does nothing; a later play opens the engine again.
     virtual void end() = 0;
+
+    // The program is quitting: engines ended from now on stop and free every sound
+    // but may leave the device to the system, which closes it with the process
+    // (closing it ourselves waits for its buffers to drain).
+    static void setProcessEnding(bool ending);
+    static bool processEnding();
 
     // 0…1; anything else (NaN included) is brought to the nearest end.
     static float clampVolume(float volume) {

@@ -1,7 +1,8 @@
 // The audio engine on SDL2_mixer: MP3, WAV and OGG effects on mixing channels
 // (more channels are made when all are busy) and one music stream. It opens the
-// audio device on first use and falls back to SDL's "dummy" driver when no real
-// device opens, so headless runs play (silently) instead of failing.
+// audio device on first use, or on its worker when start-up asks for that, and
+// falls back to SDL's "dummy" driver when no real device opens, so headless runs
+// play (silently) instead of failing.
 #pragma once
 
 #include <memory>
@@ -40,7 +41,8 @@ public:
     bool isBackgroundMusicPlaying() const override;
     void setBackgroundMusicVolume(float volume) override;
     float getBackgroundMusicVolume() const override;
-    void end() override;
+    void openInBackground() override;
+    void end() override;  // when the process is ending, the device is left for the system to close
 
     // Opens the device now rather than at the first sound; false (logged) when not
     // even the dummy driver opens.

@@ -35,6 +35,13 @@ Image* Image::create() {
     return image;
 }
 
+Image* Image::decodeFile(const std::string& path) {
+    Image* image = new Image();
+    if (image->initWithImageFile(path)) return image;
+    image->release();
+    return nullptr;
+}
+
 Image::Image() = default;
 
 Image::Format Image::detectFormat(const uint8_t* data, size_t size) {

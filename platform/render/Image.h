@@ -22,6 +22,10 @@ public:
     static constexpr int kMaxSide = 16384;
 
     static Image* create();  // autoreleased, empty
+    // Decoded from a file with its one reference handed over, not autoreleased (the
+    // pool belongs to the rendering thread: worker threads decode with this); null
+    // with one log line on failure.
+    static Image* decodeFile(const std::string& path);
     Image();
 
     // Resolves the path through the file lookup, then decodes. False + one log line on failure.

@@ -1,13 +1,13 @@
 #include "platform/render/SDLWindowView.h"
 
 #include <GLES2/gl2.h>
-#include <SDL.h>
 
 #include "platform/base/Log.h"
 #include "platform/render/EGLHeadlessView.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/GLStateCache.h"
 #include "platform/render/Image.h"
+#include "platform/render/SdlLibrary.h"
 #include "platform/runtime/Accelerometer.h"
 #include "platform/runtime/AppLifecycle.h"
 #include "platform/runtime/Director.h"
@@ -17,6 +17,11 @@
 namespace platform {
 
 namespace {
+// Every call after create() has a window, so the library is loaded.
+const SdlLibrary& sdl() {
+    return *SdlLibrary::load();
+}
+
 enum Phase { kBegin, kMove, kEnd, kCancel };
 constexpr int kMouseFinger = 0;
 constexpr int kMirrorFinger = 1;
@@ -46,41 +51,42 @@ SDLWindowView* SDLWindowView::create(const std::string& title, int width, int he
         PLATFORM_LOG_ERROR("SDLWindowView: window size %dx%d rejected", width, height);
         return nullptr;
     }
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        PLATFORM_LOG_ERROR("SDLWindowView: no SDL video: %s", SDL_GetError());
+    if (!SdlLibrary::load()) return nullptr;  // it said why
+    if (!sdl().SDL_WasInit(SDL_INIT_VIDEO) && sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        PLATFORM_LOG_ERROR("SDLWindowView: no SDL video: %s", sdl().SDL_GetError());
         return nullptr;
     }
-    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // real touches come as touches only
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl().SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    sdl().SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // real touches come as touches only
+    sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    sdl().SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    sdl().SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    sdl().SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    sdl().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    sdl().SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    sdl().SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (resizable) flags |= SDL_WINDOW_RESIZABLE;
-    SDL_Window* window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    SDL_Window* window = sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                                width, height, flags);
     if (!window) {
-        PLATFORM_LOG_ERROR("SDLWindowView: no window: %s", SDL_GetError());
+        PLATFORM_LOG_ERROR("SDLWindowView: no window: %s", sdl().SDL_GetError());
         return nullptr;
     }
-    SDL_GLContext context = SDL_GL_CreateContext(window);
+    SDL_GLContext context = sdl().SDL_GL_CreateContext(window);
     if (!context) {
-        PLATFORM_LOG_ERROR("SDLWindowView: no GL ES 2.0 context: %s", SDL_GetError());
-        SDL_DestroyWindow(window);
+        PLATFORM_LOG_ERROR("SDLWindowView: no GL ES 2.0 context: %s", sdl().SDL_GetError());
+        sdl().SDL_DestroyWindow(window);
         return nullptr;
     }
     SDLWindowView* view = new SDLWindowView();
     view->window_ = window;
     view->context_ = context;
-    view->windowId_ = SDL_GetWindowID(window);
+    view->windowId_ = sdl().SDL_GetWindowID(window);
     view->makeCurrent();
-    SDL_GL_SetSwapInterval(1);
+    sdl().SDL_GL_SetSwapInterval(1);
     view->updateFrameSizeFromWindow();
     view->autorelease();
     return view;
@@ -92,8 +98,9 @@ SDLWindowView::~SDLWindowView() {
 
 bool SDLWindowView::makeCurrent() {
     if (!context_) return false;
-    if (SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_)) != 0) {
-        PLATFORM_LOG_ERROR("SDLWindowView: cannot make the context current: %s", SDL_GetError());
+    if (sdl().SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_)) !=
+        0) {
+        PLATFORM_LOG_ERROR("SDLWindowView: cannot make the context current: %s", sdl().SDL_GetError());
         gl::setContextCurrent(false);
         return false;
     }
@@ -102,30 +109,30 @@ bool SDLWindowView::makeCurrent() {
 }
 
 void SDLWindowView::swapBuffers() {
-    if (window_) SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+    if (window_) sdl().SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
 }
 
 void SDLWindowView::end() {
     if (!window_) return;
     if (context_) {
-        SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), nullptr);
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+        sdl().SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), nullptr);
+        sdl().SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
         gl::setContextCurrent(false);
     }
-    SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    sdl().SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     window_ = nullptr;
     context_ = nullptr;
 }
 
 void SDLWindowView::updateFrameSizeFromWindow() {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
+    sdl().SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
     if (w > 0 && h > 0) setFrameSize(float(w), float(h));
 }
 
 void SDLWindowView::pollEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (sdl().SDL_PollEvent(&event))
         handleEvent(&event);
 }
 
@@ -140,7 +147,7 @@ void SDLWindowView::mouseFingers(int phase, float x, float y, bool mirrored) {
 void SDLWindowView::sendTilt() {
     Accelerometer* accelerometer = Director::getInstance()->getAccelerometer();
     if (!accelerometer) return;
-    accelerometer->update(0.5 * tiltX_, 0.5 * tiltY_, -1.0, SDL_GetTicks() / 1000.0);
+    accelerometer->update(0.5 * tiltX_, 0.5 * tiltY_, -1.0, sdl().SDL_GetTicks() / 1000.0);
 }
 
 void SDLWindowView::handleEvent(const void* raw) {
@@ -148,7 +155,7 @@ void SDLWindowView::handleEvent(const void* raw) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
     // Window pixels to drawable pixels (they differ on high-density screens).
     int ww = 1, wh = 1;
-    SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &ww, &wh);
+    sdl().SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &ww, &wh);
     const float sx = ww > 0 ? frameSize_.width / ww : 1, sy = wh > 0 ? frameSize_.height / wh : 1;
     switch (e.type) {
         case SDL_QUIT:
@@ -177,7 +184,7 @@ void SDLWindowView::handleEvent(const void* raw) {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_)
                 break;
             mouseDown_ = true;
-            mirroredDown_ = (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) != 0;
+            mirroredDown_ = (sdl().SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) != 0;
             mouseFingers(kBegin, e.button.x * sx, e.button.y * sy, mirroredDown_);
             break;
         case SDL_MOUSEMOTION:

@@ -14,6 +14,7 @@
 #include "platform/base/Log.h"
 #include "platform/data/FileUtils.h"
 #include "platform/render/Image.h"
+#include "platform/render/ImagePrefetch.h"
 #include "platform/render/Texture2D.h"
 #include "platform/runtime/Director.h"
 #include "platform/runtime/Scheduler.h"
@@ -62,12 +63,7 @@ struct TextureCache::Async {
             queue.pop_front();
             busy = true;
             lock.unlock();
-            // Plain new: the autorelease pool belongs to the rendering thread.
-            Image* image = new Image();
-            if (!image->initWithImageFile(key)) {
-                image->release();
-                image = nullptr;
-            }
+            Image* image = Image::decodeFile(key);
             lock.lock();
             busy = false;
             done.push_back(Result{key, key, image});
@@ -86,7 +82,7 @@ void TextureCache::destroyInstance() {
     s_instance = nullptr;
 }
 
-TextureCache::TextureCache() : async_(new Async()) {}
+TextureCache::TextureCache() : async_(new Async()), prefetch_(new ImagePrefetch()) {}
 
 TextureCache::~TextureCache() {
     {
@@ -105,6 +101,7 @@ TextureCache::~TextureCache() {
         releaseAndNull(async_->pollTarget);
     }
     removeAllTextures();
+    prefetch_.reset();  // waits for its workers
 }
 
 std::string TextureCache::keyFor(const std::string& path) const {
@@ -121,14 +118,13 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     std::string key = keyFor(path);
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
-    Image* image = new Image();
-    Texture2D* texture = nullptr;
-    if (image->initWithImageFile(key)) {
-        texture = new Texture2D();
-        if (!texture->initWithImage(image)) {
-            texture->release();
-            texture = nullptr;
-        }
+    // Decoded ahead, or now; either way a failure was logged.
+    Image* image = prefetch_->has(key) ? prefetch_->take(key) : Image::decodeFile(key);
+    if (!image) return nullptr;
+    Texture2D* texture = new Texture2D();
+    if (!texture->initWithImage(image)) {
+        texture->release();
+        texture = nullptr;
     }
     image->release();
     if (!texture) return nullptr;  // the image or the upload said why
@@ -146,19 +142,21 @@ size_t TextureCache::addImages(const std::vector<std::string>& paths) {
         keys.push_back(std::move(key));
     }
     // Decoding is file reading and inflating, no GL: it can run beside the others.
+    // Those decoded ahead are only waited for, after the rest.
     std::vector<Image*> images(keys.size(), nullptr);
+    std::vector<size_t> toDecode;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (!prefetch_->has(keys[i])) toDecode.push_back(i);
     std::atomic<size_t> next{0};
     auto decode = [&] {
-        for (size_t i = next++; i < keys.size(); i = next++) {
-            Image* image = new Image();
-            if (image->initWithImageFile(keys[i]))
-                images[i] = image;
-            else
-                image->release();
+        for (size_t n = next++; n < toDecode.size(); n = next++) {
+            const size_t i = toDecode[n];
+            images[i] = Image::decodeFile(keys[i]);
         }
     };
     std::vector<std::thread> helpers;
-    const size_t wanted = std::min<size_t>(keys.size(), std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+    const size_t wanted =
+        std::min<size_t>(toDecode.size(), std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
     try {
         for (size_t w = 1; w < wanted; ++w) helpers.emplace_back(decode);
     } catch (...) {
@@ -166,6 +164,8 @@ size_t TextureCache::addImages(const std::vector<std::string>& paths) {
     }
     decode();
     for (std::thread& t : helpers) t.join();
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (!images[i]) images[i] = prefetch_->take(keys[i]);
     for (size_t i = 0; i < keys.size(); ++i) {
         if (!images[i]) continue;  // the image said why
         Texture2D* texture = new Texture2D();
@@ -179,6 +179,16 @@ size_t TextureCache::addImages(const std::vector<std::string>& paths) {
     for (const std::string& path : paths)
         if (!path.empty() && textures_.count(keyFor(path))) ++cached;
     return cached;
+}
+
+void TextureCache::prefetchImages(const std::vector<std::string>& paths) {
+    std::vector<std::string> keys;
+    for (const std::string& path : paths) {
+        if (path.empty()) continue;
+        std::string key = keyFor(path);
+        if (!textures_.count(key)) keys.push_back(std::move(key));
+    }
+    prefetch_->start(keys);
 }
 
 size_t TextureCache::reloadAllTextures() {

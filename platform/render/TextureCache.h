@@ -18,6 +18,7 @@
 namespace platform {
 
 class Image;
+class ImagePrefetch;
 class Scheduler;
 class Texture2D;
 
@@ -32,6 +33,10 @@ public:
     // side on worker threads, then uploaded here, as addImage would one by one.
     // Answers how many of them are in the cache afterwards.
     size_t addImages(const std::vector<std::string>& paths);
+    // Pictures wanted soon, asked for before there is GL (start-up): decoded from now
+    // on worker threads, so that addImage and addImages only upload them. The one
+    // call that may come before the rendering thread has its context.
+    void prefetchImages(const std::vector<std::string>& paths);
     // The callback gets the texture (null when the load failed), on the rendering
     // thread, from processAsyncResults() — which the director's scheduler runs
     // every frame while loads are pending.
@@ -77,6 +82,7 @@ private:
 
     struct Async;
     std::unique_ptr<Async> async_;
+    std::unique_ptr<ImagePrefetch> prefetch_;
     std::map<std::string, Texture2D*> textures_;  // retained
 };
 

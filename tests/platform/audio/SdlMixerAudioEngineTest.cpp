@@ -64,7 +64,8 @@ class SdlMixerAudioEngineTest : public ::testing::Test {
 protected:
     static std::string fixture(const std::string& name) {
         const char* source = std::getenv("VELMORA_SOURCE_DIR");
-        return (source ? std::string(source) + "/tests/fixtures/audio" : std::string(VELMORA_AUDIO_FIXTURES)) +
+        return (source ? std::string(source) + "/tests/fixtures/audio"
+                       : std::string(VELMORA_AUDIO_FIXTURES)) +
                "/" + name;
     }
     void SetUp() override {
@@ -378,6 +379,92 @@ TEST_F(SdlMixerAudioEngineTest, EndIsSafeTwiceAndALaterSoundOpensAgain) {
     EXPECT_NE(after, AudioEngine::kInvalidSoundId);
     EXPECT_NE(after, id) << "ids stay unique over the run, across a reopen too";
     EXPECT_TRUE(audio.isOpen());
+}
+
+// Start-up hands the device to the worker: whatever needs it meanwhile waits, and
+// calls that need no device answer at once without opening anything themselves.
+TEST(SdlMixerAudioEngineBackgroundOpenTest, SoundsAskedForWhileTheDeviceOpensWaitForItAndPlay) {
+    FileUtils::resetForTests();
+    TempFolder dir;
+    dir.write("sound/tone.wav", wavBytes(0.3));
+    dir.write("sound/long.wav", wavBytes(2.0));
+    FileUtils::getInstance()->setResourceRoot(dir.path());
+    SdlMixerAudioEngine audio;
+    ScopedLogCapture log;
+    audio.openInBackground();
+    audio.setEffectsVolume(0.5f);  // before the device is there: kept and applied
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_TRUE(audio.preloadEffectInBackground("sound/tone.wav"));
+    EXPECT_FALSE(audio.preloadEffectInBackground("sound/missing.wav"))
+        << "a missing file is still known at once";
+    unsigned id = audio.playEffect("sound/long.wav", true);
+    ASSERT_NE(id, AudioEngine::kInvalidSoundId) << "the play waited for the device";
+    EXPECT_TRUE(audio.isOpen());
+    EXPECT_TRUE(audio.isEffectPlaying(id));
+    EXPECT_EQ(audio.getEffectsVolume(), 0.5f);
+    EXPECT_NE(audio.playEffect("sound/tone.wav"), AudioEngine::kInvalidSoundId);
+    EXPECT_EQ(log->countContaining("cannot"), 0u);
+    EXPECT_EQ(log->countContaining("missing.wav"), 1u);
+    // Ended while the worker may still decode: it stops, and a later start opens again.
+    audio.end();
+    EXPECT_FALSE(audio.isOpen());
+    audio.openInBackground();
+    EXPECT_NE(audio.playEffect("sound/tone.wav"), AudioEngine::kInvalidSoundId);
+    audio.end();
+    FileUtils::resetForTests();
+}
+
+// Quitting: every sound stops and its data goes, but the device is left to the
+// system instead of being drained and closed; if the program plays on after all,
+// the same device is heard again.
+TEST_F(SdlMixerAudioEngineTest, EndingTheProcessStopsAndFreesSoundsButLeavesTheDevice) {
+    unsigned id = audio.playEffect("sound/long.wav", true);
+    ASSERT_TRUE(audio.playBackgroundMusic("tone.mp3", true));
+    const std::string driver = audio.driverName();
+    AudioEngine::setProcessEnding(true);
+    audio.end();
+    AudioEngine::setProcessEnding(false);
+    EXPECT_FALSE(audio.isOpen());
+    EXPECT_FALSE(audio.isEffectPlaying(id));
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(audio.channelCount(), 0);
+    unsigned after = audio.playEffect("sound/tone.wav");
+    EXPECT_NE(after, AudioEngine::kInvalidSoundId);
+    EXPECT_NE(after, id);
+    EXPECT_EQ(audio.driverName(), driver);
+    EXPECT_TRUE(audio.playBackgroundMusic("tone.ogg"));
+    // Not ending after all: the next end closes for real.
+    audio.end();
+    EXPECT_FALSE(audio.isOpen());
+    EXPECT_NE(audio.playEffect("sound/tone.wav"), AudioEngine::kInvalidSoundId) << "and opens again";
+}
+
+// Quitting while the worker still opens the device or decodes: the end waits for it
+// and the program ends cleanly, with the device left open and silent (in a child
+// process, so this one's device is not the one left).
+TEST(SdlMixerAudioEngineExitTest, AProgramEndingWhileTheWorkerIsBusyExitsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int status = 3;
+            {
+                TempFolder dir;
+                for (int i = 0; i < 8; ++i)
+                    dir.write("sound/long" + std::to_string(i) + ".wav", wavBytes(2.0));
+                FileUtils::getInstance()->setResourceRoot(dir.path());
+                auto* audio = new SdlMixerAudioEngine();
+                audio->openInBackground();
+                for (int i = 0; i < 8; ++i)
+                    audio->preloadEffectInBackground("sound/long" + std::to_string(i) + ".wav");
+                AudioEngine::setProcessEnding(true);
+                audio->end();
+                const bool silent = !audio->isEffectPlaying(1) && !audio->isBackgroundMusicPlaying();
+                delete audio;
+                if (silent) status = 0;
+            }
+            std::exit(status);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

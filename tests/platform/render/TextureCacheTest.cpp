@@ -91,6 +91,30 @@ TEST_F(TextureCacheTest, PicturesDecodedSideBySideArriveAsAddImageWouldMakeThem)
     EXPECT_EQ(cache()->textureForKey(paths.back())->getPixelsWide(), 14);
 }
 
+// Start-up decodes the opening pictures while the context is made: the cache then
+// only uploads them, and they come out as a plain load would make them.
+TEST_F(TextureCacheTest, PicturesDecodedAheadAreUploadedAsALoadWouldMakeThem) {
+    const std::string green = writePicture("velmora-cache-green.png", 6, 1, Color4B(0, 255, 0, 255));
+    const std::string late = writePicture("velmora-cache-late.png", 2, 7, Color4B(0, 0, 0, 255));
+    const std::string missing = "/nonexistent/velmora/ahead.png";
+    ScopedLogCapture log;
+    cache()->prefetchImages({red_, blue_, missing, "", late});
+    cache()->prefetchImages({red_});  // again: nothing new starts
+    EXPECT_EQ(cache()->getTextureCount(), 0u) << "nothing is uploaded ahead";
+    EXPECT_EQ(cache()->addImages({red_, blue_, green, missing}), 3u);
+    EXPECT_EQ(log->countContaining("ahead.png"), 1u) << "the missing picture says so, once";
+    ASSERT_NE(cache()->textureForKey(blue_), nullptr);
+    EXPECT_EQ(cache()->textureForKey(blue_)->getPixelsWide(), 3);
+    EXPECT_EQ(cache()->textureForKey(green)->getPixelsWide(), 6);
+    Texture2D* one = cache()->addImage(late);  // decoded ahead, asked for alone
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->getPixelsHigh(), 7);
+    EXPECT_EQ(cache()->addImage(late), one);
+    EXPECT_EQ(cache()->addImage(missing), nullptr) << "taken once: a second ask decodes and fails again";
+    // A picture decoded ahead and never asked for goes with the cache (leak checks see it).
+    cache()->prefetchImages({writePicture("velmora-cache-unused.png", 1, 1, Color4B(9, 9, 9, 255))});
+}
+
 TEST_F(TextureCacheTest, AddedImagesKeepTheFirstTextureUnderAKey) {
     Image* first = Image::create();
     first->initWithColor(2, 2, Color4B(1, 2, 3, 255));
