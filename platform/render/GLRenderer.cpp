@@ -248,7 +248,7 @@ void GLRenderer::drawQuads(const Quad* quads, size_t count, unsigned texture, GL
     if (!quads || count == 0 || !program || !program->isLinked()) return;
     GLProgram* slotted = slotsEnabled_ && batching_ ? program->getTextureSlotsVariant() : nullptr;
     if (slotted && slotted->isLinked() && isPlain(extras)) {
-        drawQuadsInSlots(quads, count, texture, slotted, blend);
+        drawQuadsInSlots(quads, count, texture, program, slotted, blend);
         return;
     }
     if (!pending_.empty()) {
@@ -270,8 +270,8 @@ void GLRenderer::drawQuads(const Quad* quads, size_t count, unsigned texture, GL
     if (!batching_) flush();
 }
 
-void GLRenderer::drawQuadsInSlots(const Quad* quads, size_t count, unsigned texture, GLProgram* slotted,
-                                  const BlendFunc& blend) {
+void GLRenderer::drawQuadsInSlots(const Quad* quads, size_t count, unsigned texture, GLProgram* program,
+                                  GLProgram* slotted, const BlendFunc& blend) {
     if (!pending_.empty()) {
         if (slotted != pendingProgram_)
             flushFor(kProgram);
@@ -287,6 +287,7 @@ void GLRenderer::drawQuadsInSlots(const Quad* quads, size_t count, unsigned text
     }
     if (slot == pendingSlotCount_) pendingSlotTextures_[pendingSlotCount_++] = texture;
     pendingProgram_ = slotted;
+    pendingPlainProgram_ = program;
     pendingBlend_ = blend;
     pendingExtras_ = kPlainExtras;
     pendingTexture_ = pendingSlotTextures_[0];
@@ -321,8 +322,12 @@ void GLRenderer::flushFor(BreakReason reason) {
         return;
     }
     markLocation("drawing quads");
-    pendingProgram_->use();
-    pendingProgram_->setUniformsForBuiltins();
+    // A batch of one picture goes out with the plain program: the same pixels, and
+    // no sampler chain for the GPU to run.
+    const bool oneSlot = slotCount == 1;
+    GLProgram* program = oneSlot ? pendingPlainProgram_ : pendingProgram_;
+    program->use();
+    program->setUniformsForBuiltins();
     const DrawExtras& extras = pendingExtras_;
     if (extras.secondTexture) gl::bindTexture2DN(1, extras.secondTexture);
     for (int i = 0; i < extras.uniformCount; ++i) {
@@ -349,7 +354,7 @@ void GLRenderer::flushFor(BreakReason reason) {
     gl::blendFunc(pendingBlend_.src, pendingBlend_.dst);
     const bool otherEquation = extras.blendEquation != kBlendEquationAdd;
     if (otherEquation) gl::blendEquation(extras.blendEquation);
-    submit(pending_.data(), pending_.size() / 4, slotCount ? pendingSlots_.data() : nullptr);
+    submit(pending_.data(), pending_.size() / 4, slotCount > 1 ? pendingSlots_.data() : nullptr);
     if (otherEquation) gl::blendEquation(kBlendEquationAdd);
     pending_.clear();
     pendingSlots_.clear();

@@ -2,8 +2,8 @@
 // of render targets (render textures push theirs), a draw-call counter, and
 // automatic batching — consecutive quads that share program and blend function go
 // out in one draw call; with the sprites' program a batch holds up to eight
-// textures (its twin picks one a quad), so a tuft, the drops on it and the next
-// tuft need not part. Draw order is never changed. Scissor boxes are set through
+// textures (its twin picks one a quad), so sprites and particles of different
+// pictures drawn in turn need not part. Draw order is never changed. Scissor boxes are set through
 // it so that pending quads are flushed first. GL errors are checked once a frame and logged
 // once, with the last place that touched GL. Rendering thread only.
 #pragma once
@@ -140,9 +140,9 @@ private:
     void applyTarget(const Target& target);
     void ensureIndices(size_t quads);
     void flushFor(BreakReason reason);
-    // Queues onto a batch of the slots twin of the sprites' program.
-    void drawQuadsInSlots(const Quad* quads, size_t count, unsigned texture, GLProgram* slotted,
-                          const BlendFunc& blend);
+    // Queues onto a batch of the slots twin of `program` (the sprites' program).
+    void drawQuadsInSlots(const Quad* quads, size_t count, unsigned texture, GLProgram* program,
+                          GLProgram* slotted, const BlendFunc& blend);
     // Bound program, textures and blend; `slots` (one a vertex) feed a_texSlot when given.
     void submit(const QuadVertex* vertices, size_t quads, const float* slots = nullptr);
 
@@ -151,7 +151,8 @@ private:
     std::vector<QuadVertex> pending_;
     std::vector<float> pendingSlots_;  // one a vertex, in a batch of the slots program
     unsigned pendingSlotTextures_[kMaxTextureSlots] = {};
-    unsigned pendingSlotCount_ = 0;  // 0: a one-texture batch
+    unsigned pendingSlotCount_ = 0;    // 0: a one-texture batch
+    GLProgram* pendingPlainProgram_ = nullptr;  // the slots twin's own, drawn with when one slot is taken
     unsigned pendingTexture_ = 0;
     GLProgram* pendingProgram_ = nullptr;
     BlendFunc pendingBlend_;

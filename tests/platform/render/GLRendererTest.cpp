@@ -244,6 +244,31 @@ TEST(Batching, TextureSlotsDrawTheSamePixelsAsOneTextureABatch) {
     EXPECT_EQ(together->getPixel(8 * 6 + 5, 24 - 1 - (8 % 3) * 4 - 1), colours[8]);
 }
 
+// The sampler chain runs only where a batch holds more than one picture.
+TEST(Batching, ABatchOfOnePictureGoesOutWithThePlainProgram) {
+    REQUIRE_GL();
+    AutoreleasePool pool;
+    ShaderCache* cache = ShaderCache::getInstance();
+    GLProgram* plain = cache->getProgram(ShaderCache::kPositionTextureColor);
+    GLProgram* slots = cache->getProgram(ShaderCache::kPositionTextureColorSlots);
+    ASSERT_TRUE(plain && slots);
+    EXPECT_EQ(plain->getTextureSlotsVariant(), slots);
+    Texture2D* a = rendertest::solidTexture(Color4B(255, 0, 0, 255));
+    Texture2D* b = rendertest::solidTexture(Color4B(0, 0, 255, 255));
+    GLRenderer* r = renderer();
+    for (bool two : {false, true}) {
+        SCOPED_TRACE(two ? "two pictures" : "one picture");
+        Node* field = two ? spriteField(10, {a, b}) : spriteField(10, {a});
+        r->beginFrame();
+        field->visit(r, AffineTransform::identity());
+        r->endFrame();
+        EXPECT_EQ(r->getDrawCallCount(), 1u);
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        EXPECT_EQ(unsigned(current), (two ? slots : plain)->getProgram());
+    }
+}
+
 TEST(Batching, DifferentBlendFunctionsBreakABatch) {
     REQUIRE_GL();
     AutoreleasePool pool;
