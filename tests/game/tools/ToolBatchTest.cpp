@@ -1,8 +1,10 @@
 // How the wet hair is drawn: every tuft of a hair layout with its water drops falling
 // goes out in one draw call, the drops still the tuft's own child, drawn right after
-// it; and the layout's pixels are the same as with one texture a batch.
+// it; and the layout's pixels, and the whole screen's under the drier with the dye
+// bottles in the bar, are the same as with one texture a batch.
 #include "ToolsFixture.h"
 
+#include "RenderTestSupport.h"
 #include "game/Hair.h"
 #include "game/HairWaterParticle.h"
 #include "game/Haircut.h"
@@ -12,6 +14,7 @@
 #include "platform/render/nodes/ParticleSystem.h"
 #include "platform/render/nodes/RenderTexture.h"
 #include "platform/runtime/Director.h"
+#include "platform/runtime/Touch.h"
 
 using namespace platform;
 
@@ -86,6 +89,33 @@ TEST_F(ToolBatchTest, EachHairLayoutWithItsWaterDropsDrawsInOneCall) {
         EXPECT_EQ(togetherCalls, 1u);
         EXPECT_EQ(differingPixels(apart, together), 0);
     }
+}
+
+TEST_F(ToolBatchTest, TheDrierOverWetHairLooksTheSameInFewerDrawCalls) {
+    soakEveryTuft();
+    selectTool(Haircut::kToolDrier);
+    showPage(3);  // twelve dye bottles, twelve pictures
+    const std::vector<Point> across = acrossHair(10, 0.5f);
+    const Point middle = across[across.size() / 2];
+    Touch* finger = touches_.down(9, middle.x, middle.y);
+    run(0.3f);  // blowing: drier particles out, bubbles gone, tufts drying
+    GLRenderer* gl = GLRenderer::current();
+    ASSERT_NE(gl, nullptr);
+    Node* scene = director()->getRunningScene();
+    unsigned calls[2] = {0, 0};
+    Image* shots[2] = {nullptr, nullptr};
+    for (bool slots : {false, true}) {
+        gl->setTextureSlotsEnabled(slots);
+        const unsigned before = gl->getDrawCallCount();
+        shots[slots] = rendertest::renderToImage(scene, 768, 1024, Color4F(0, 0, 0, 1));
+        calls[slots] = gl->getDrawCallCount() - before;
+    }
+    ASSERT_TRUE(shots[0] && shots[1]);
+    EXPECT_EQ(differingPixels(shots[0], shots[1]), 0);
+    EXPECT_GT(calls[0], 40u) << "one texture a batch";
+    EXPECT_LE(calls[1], 8u) << "eight pictures a batch";
+    touches_.up(finger);  // the frame after lets the shots go
+    step(1.0f / 60);
 }
 
 }  // namespace
