@@ -254,7 +254,7 @@ void GLRenderer::drawQuads(const Quad* quads, size_t count, unsigned texture, GL
     if (!pending_.empty()) {
         if (!batching_)
             flushFor(kForced);
-        else if (program != pendingProgram_)
+        else if (program != pendingProgram_ || pendingSlotCount_ > 0)  // a batch in slots is keyed apart
             flushFor(kProgram);
         else if (blend != pendingBlend_ || extras != pendingExtras_)
             flushFor(kBlend);
@@ -273,7 +273,8 @@ void GLRenderer::drawQuads(const Quad* quads, size_t count, unsigned texture, GL
 void GLRenderer::drawQuadsInSlots(const Quad* quads, size_t count, unsigned texture, GLProgram* program,
                                   GLProgram* slotted, const BlendFunc& blend) {
     if (!pending_.empty()) {
-        if (slotted != pendingProgram_)
+        // Quads queued with the twin itself carry no slots: they go first.
+        if (slotted != pendingProgram_ || pendingSlotCount_ == 0)
             flushFor(kProgram);
         else if (blend != pendingBlend_)
             flushFor(kBlend);

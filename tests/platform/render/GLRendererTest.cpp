@@ -269,6 +269,36 @@ TEST(Batching, ABatchOfOnePictureGoesOutWithThePlainProgram) {
     }
 }
 
+// A node that draws with the twin itself (no slots of its own) between sprites in
+// slots: its quads are not counted into their batch; every sprite shows its picture.
+TEST(Batching, QuadsOfTheSlotsProgramItselfAreKeptApart) {
+    REQUIRE_GL();
+    AutoreleasePool pool;
+    GLProgram* slots = ShaderCache::getInstance()->getProgram(ShaderCache::kPositionTextureColorSlots);
+    ASSERT_NE(slots, nullptr);
+    const Color4B red(255, 0, 0, 255), blue(0, 0, 255, 255), green(0, 255, 0, 255);
+    Node* root = Node::create();
+    int x = 0;
+    for (const Color4B& c : {red, blue, green, red}) {
+        Sprite* s = Sprite::createWithTexture(rendertest::solidTexture(c, 4, 4));
+        s->setAnchorPoint(Point(0, 0));
+        s->setPosition(float(x), 0);
+        if (x == 8) s->setShaderProgram(slots);  // the green one
+        root->addChild(s);
+        x += 4;
+    }
+    GLRenderer* r = renderer();
+    r->beginFrame();
+    Image* out = rendertest::renderToImage(root, 16, 4);
+    EXPECT_EQ(r->getDrawCallCount(), 3u) << "red and blue, green alone, red";
+    r->endFrame();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(pixelAt(out, 1, 1), red);
+    EXPECT_EQ(pixelAt(out, 5, 1), blue);
+    EXPECT_EQ(pixelAt(out, 9, 1), green);
+    EXPECT_EQ(pixelAt(out, 13, 1), red);
+}
+
 TEST(Batching, DifferentBlendFunctionsBreakABatch) {
     REQUIRE_GL();
     AutoreleasePool pool;
