@@ -91,8 +91,7 @@ std::string RunStats::report() const {
                   "launch to the first frame of the first real scene %s",
                   update_.size(), ms(median(update_)).c_str(), ms(worst(update_)).c_str(),
                   ms(median(draw_)).c_str(), ms(worst(draw_)).c_str(), median(drawCalls_), worst(drawCalls_),
-                  b.texture, b.program, b.blend, b.forced,
-                  platform::Texture2D::liveCount(),
+                  b.texture, b.program, b.blend, b.forced, platform::Texture2D::liveCount(),
                   static_cast<double>(platform::Texture2D::liveBytes()) / (1024.0 * 1024.0),
                   firstFrameMicros_ < 0 ? "-" : ms(firstFrameMicros_).c_str(),
                   firstRealSceneMicros_ < 0 ? "(not reached)" : ms(firstRealSceneMicros_).c_str());

@@ -35,7 +35,8 @@ unsigned textureSlotsAvailable() {
     if (!gl::hasCurrentContext()) return 1;
     GLint units = 0;
     glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
-    return static_cast<unsigned>(std::max(1, std::min(units, static_cast<GLint>(GLRenderer::kMaxTextureSlots))));
+    return static_cast<unsigned>(
+        std::max(1, std::min(units, static_cast<GLint>(GLRenderer::kMaxTextureSlots))));
 }
 
 void ortho(float* m, float width, float height) {

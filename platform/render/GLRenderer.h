@@ -151,7 +151,7 @@ private:
     std::vector<QuadVertex> pending_;
     std::vector<float> pendingSlots_;  // one a vertex, in a batch of the slots program
     unsigned pendingSlotTextures_[kMaxTextureSlots] = {};
-    unsigned pendingSlotCount_ = 0;    // 0: a one-texture batch
+    unsigned pendingSlotCount_ = 0;             // 0: a one-texture batch
     GLProgram* pendingPlainProgram_ = nullptr;  // the slots twin's own, drawn with when one slot is taken
     unsigned pendingTexture_ = 0;
     GLProgram* pendingProgram_ = nullptr;

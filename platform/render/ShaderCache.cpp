@@ -134,7 +134,8 @@ bool ShaderCache::buildDefaultInto(GLProgram* program, const std::string& key) {
         program->bindAttribLocation("a_texSlot", kVertexAttribTexSlot);
         if (!program->link()) return false;
         for (int slot = 0; slot < kTextureSlots; ++slot)
-            program->setUniformLocationWith1i(program->getUniformLocation("u_slot" + std::to_string(slot)), slot);
+            program->setUniformLocationWith1i(program->getUniformLocation("u_slot" + std::to_string(slot)),
+                                              slot);
         return true;
     }
     const char* fragment = nullptr;

@@ -19,7 +19,7 @@ public:
     static const char* kPositionColor;
     static const char* kPositionTextureAlphaTest;
     static const char* kPositionTextureColorSlots;  // the renderer's; nodes use kPositionTextureColor
-    static constexpr int kTextureSlots = 8;          // what every GL ES 2.0 fragment stage has
+    static constexpr int kTextureSlots = 8;         // what every GL ES 2.0 fragment stage has
 
     static ShaderCache* getInstance();
     static void destroyInstance();  // releases every program (before the context goes)

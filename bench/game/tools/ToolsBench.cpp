@@ -195,7 +195,11 @@ BENCHMARK(BM_DrierOverWetLatheredHair)->ArgName("slots")->Arg(0)->Arg(1)->Unit(b
 void BM_DrierOverWetLatheredHairDyePage(benchmark::State& state) {
     drierFrames(state, true, kDyePage);
 }
-BENCHMARK(BM_DrierOverWetLatheredHairDyePage)->ArgName("slots")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrierOverWetLatheredHairDyePage)
+    ->ArgName("slots")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 void BM_DrierOverWetLatheredHairUpdateOnly(benchmark::State& state) {
     drierFrames(state, false);
 }

@@ -181,7 +181,8 @@ TEST(Batching, DrawCallsFollowTextureChanges) {
         unsigned atMost, atLeast, textureBreaks;
     } cases[] = {
         {"500 sprites of one texture", spriteField(500, {a}), true, true, 2, 1, 0},
-        {"500 sprites alternating two textures, one a batch", spriteField(500, {a, b}), true, false, 500, 500, 499},
+        {"500 sprites alternating two textures, one a batch", spriteField(500, {a, b}), true, false, 500, 500,
+         499},
         {"500 sprites alternating two textures in slots", spriteField(500, {a, b}), true, true, 1, 1, 0},
         {"two runs of 250, one texture a batch", runs, true, false, 2, 2, 1},
         {"two runs of 250 in slots", runs, true, true, 1, 1, 0},
