@@ -60,7 +60,12 @@ void RunStats::frameDone() {
     platform::Director* director = platform::Director::getInstance();
     update_.push_back(director->getLastUpdateCpuMicros());
     draw_.push_back(director->getLastDrawCpuMicros());
-    drawCalls_.push_back(director->getLastFrameDrawCalls());
+    const unsigned drawCalls = director->getLastFrameDrawCalls();
+    if (drawCalls > worst(drawCalls_)) {
+        platform::GLRenderer* gl = platform::GLRenderer::from(director->getRenderer());
+        busiestBreaks_ = gl ? gl->getBatchBreaks() : platform::BatchBreaks();
+    }
+    drawCalls_.push_back(drawCalls);
     const int64_t now = wallMicros() - launchMicros();
     if (firstFrameMicros_ < 0) firstFrameMicros_ = now;
     // The first real scene: the first one running, after the one the game started
@@ -77,14 +82,16 @@ void RunStats::frameDone() {
 }
 
 std::string RunStats::report() const {
-    char text[640];
+    char text[768];
+    const platform::BatchBreaks& b = busiestBreaks_;
     std::snprintf(text, sizeof text,
                   "stats: %zu frames; update CPU median %s, worst %s; draw CPU median %s, worst %s; "
-                  "draw calls median %u, worst %u; %zu textures, %.1f MiB; launch to first frame %s; "
+                  "draw calls median %u, worst %u (batches ended early there: %u for a texture, %u for a "
+                  "program, %u for a blend, %u flushed); %zu textures, %.1f MiB; launch to first frame %s; "
                   "launch to the first frame of the first real scene %s",
                   update_.size(), ms(median(update_)).c_str(), ms(worst(update_)).c_str(),
                   ms(median(draw_)).c_str(), ms(worst(draw_)).c_str(), median(drawCalls_), worst(drawCalls_),
-                  platform::Texture2D::liveCount(),
+                  b.texture, b.program, b.blend, b.forced, platform::Texture2D::liveCount(),
                   static_cast<double>(platform::Texture2D::liveBytes()) / (1024.0 * 1024.0),
                   firstFrameMicros_ < 0 ? "-" : ms(firstFrameMicros_).c_str(),
                   firstRealSceneMicros_ < 0 ? "(not reached)" : ms(firstRealSceneMicros_).c_str());

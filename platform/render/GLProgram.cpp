@@ -44,6 +44,7 @@ GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const s
 GLProgram::GLProgram() = default;
 
 GLProgram::~GLProgram() {
+    releaseAndNull(slotsVariant_);
     if (!gl::hasCurrentContext()) return;
     if (vertexShader_) glDeleteShader(vertexShader_);
     if (fragmentShader_) glDeleteShader(fragmentShader_);
@@ -96,6 +97,11 @@ bool GLProgram::initWithSources(const std::string& vertexSource, const std::stri
     bindAttribLocation("a_color", kVertexAttribColor);
     bindAttribLocation("a_texCoord", kVertexAttribTexCoord);
     return true;
+}
+
+void GLProgram::setTextureSlotsVariant(GLProgram* variant) {
+    if (variant == this) return;
+    assignRetained(slotsVariant_, variant);
 }
 
 void GLProgram::bindAttribLocation(const std::string& name, unsigned index) {

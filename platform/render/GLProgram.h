@@ -40,6 +40,11 @@ public:
     void setUniformLocationWithMatrix4fv(int location, const float* matrix16);
 
     unsigned getProgram() const { return program_; }
+    // A twin that draws exactly as this program does but samples one of several
+    // textures, chosen per vertex ("a_texSlot", samplers "u_slot0" …), so that quads
+    // of different pictures can share a batch. Retained; null when there is none.
+    void setTextureSlotsVariant(GLProgram* variant);
+    GLProgram* getTextureSlotsVariant() const { return slotsVariant_; }
     // The context that owned the names is gone: they are dropped without a GL call
     // (the new context may already use the same numbers). initWithSources again next.
     void abandonNames();
@@ -56,6 +61,7 @@ private:
     bool linked_ = false;
     int mvpLocation_ = -1;
     int textureLocation_ = -1;
+    GLProgram* slotsVariant_ = nullptr;
     std::map<std::string, int> uniformCache_;
     std::string log_;
 };

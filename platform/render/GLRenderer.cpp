@@ -9,6 +9,7 @@
 #include "platform/render/GLProgram.h"
 #include "platform/render/GLStateCache.h"
 #include "platform/render/GLView.h"
+#include "platform/render/ShaderCache.h"
 #include "platform/render/nodes/LayerColor.h"
 
 namespace platform {
@@ -19,6 +20,24 @@ GLRenderer* s_current = nullptr;
 
 // 16-bit indices reach 65536 vertices: 16384 quads a draw call.
 constexpr size_t kMaxQuadsPerDraw = 16384;
+
+static_assert(GLRenderer::kMaxTextureSlots == unsigned(ShaderCache::kTextureSlots),
+              "the slots program samples as many textures as a batch holds");
+
+const DrawExtras kPlainExtras;
+
+bool isPlain(const DrawExtras& extras) {
+    return extras.uniformCount == 0 && extras.secondTexture == 0 && extras.blendEquation == kBlendEquationAdd;
+}
+
+// Texture units the fragment stage has, up to what a batch can use.
+unsigned textureSlotsAvailable() {
+    if (!gl::hasCurrentContext()) return 1;
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+    return static_cast<unsigned>(
+        std::max(1, std::min(units, static_cast<GLint>(GLRenderer::kMaxTextureSlots))));
+}
 
 void ortho(float* m, float width, float height) {
     std::memset(m, 0, sizeof(float) * 16);
@@ -57,28 +76,36 @@ GLRenderer::GLRenderer(GLView* view) : view_(view) {
     if (gl::hasCurrentContext()) {
         glGenBuffers(1, &vertexBuffer_);
         glGenBuffers(1, &indexBuffer_);
+        glGenBuffers(1, &slotBuffer_);
     }
+    // The slots program needs all eight samplers of its fragment stage.
+    maxSlots_ = textureSlotsAvailable();
+    slotsEnabled_ = maxSlots_ == kMaxTextureSlots;
 }
 
 GLRenderer::~GLRenderer() {
     if (gl::hasCurrentContext()) {
         if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
         if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+        if (slotBuffer_) glDeleteBuffers(1, &slotBuffer_);
     }
     if (s_current == this) s_current = nullptr;
     releaseAndNull(view_);
 }
 
 void GLRenderer::contextRecreated() {
-    vertexBuffer_ = indexBuffer_ = 0;
+    vertexBuffer_ = indexBuffer_ = slotBuffer_ = 0;
     indexQuads_ = 0;  // the indices are uploaded again on the next draw
     pending_.clear();
+    pendingSlots_.clear();
+    pendingSlotCount_ = 0;
     pendingTexture_ = 0;
     pendingProgram_ = nullptr;
     pendingExtras_ = DrawExtras();
     if (gl::hasCurrentContext()) {
         glGenBuffers(1, &vertexBuffer_);
         glGenBuffers(1, &indexBuffer_);
+        glGenBuffers(1, &slotBuffer_);
     }
 }
 
@@ -120,6 +147,7 @@ void GLRenderer::beginFrame() {
     flush();
     ++frames_;
     drawCalls_ = 0;
+    breaks_ = BatchBreaks();
     if (targets_.size() > 1) {
         PLATFORM_LOG_ERROR("GLRenderer: %zu render targets still open at frame start; closing them",
                            targets_.size() - 1);
@@ -142,7 +170,7 @@ void GLRenderer::beginFrame() {
 }
 
 void GLRenderer::endFrame() {
-    flush();
+    flushFor(kFrameEnd);
     checkGLError("frame");
 }
 
@@ -213,16 +241,27 @@ bool DrawExtras::operator==(const DrawExtras& other) const {
 
 void GLRenderer::drawQuads(const Quad* quads, size_t count, unsigned texture, GLProgram* program,
                            const BlendFunc& blend) {
-    static const DrawExtras kPlain;
-    drawQuads(quads, count, texture, program, blend, kPlain);
+    drawQuads(quads, count, texture, program, blend, kPlainExtras);
 }
 
 void GLRenderer::drawQuads(const Quad* quads, size_t count, unsigned texture, GLProgram* program,
                            const BlendFunc& blend, const DrawExtras& extras) {
     if (!quads || count == 0 || !program || !program->isLinked()) return;
-    if (!pending_.empty() && (texture != pendingTexture_ || program != pendingProgram_ || blend != pendingBlend_ ||
-                              extras != pendingExtras_ || !batching_))
-        flush();
+    GLProgram* slotted = slotsEnabled_ && batching_ ? program->getTextureSlotsVariant() : nullptr;
+    if (slotted && slotted->isLinked() && isPlain(extras)) {
+        drawQuadsInSlots(quads, count, texture, program, slotted, blend);
+        return;
+    }
+    if (!pending_.empty()) {
+        if (!batching_)
+            flushFor(kForced);
+        else if (program != pendingProgram_ || pendingSlotCount_ > 0)  // a batch in slots is keyed apart
+            flushFor(kProgram);
+        else if (blend != pendingBlend_ || extras != pendingExtras_)
+            flushFor(kBlend);
+        else if (texture != pendingTexture_)
+            flushFor(kTexture);
+    }
     pendingTexture_ = texture;
     pendingProgram_ = program;
     pendingBlend_ = blend;
@@ -232,15 +271,65 @@ void GLRenderer::drawQuads(const Quad* quads, size_t count, unsigned texture, GL
     if (!batching_) flush();
 }
 
-void GLRenderer::flush() {
+void GLRenderer::drawQuadsInSlots(const Quad* quads, size_t count, unsigned texture, GLProgram* program,
+                                  GLProgram* slotted, const BlendFunc& blend) {
+    if (!pending_.empty()) {
+        // Quads queued with the twin itself carry no slots: they go first.
+        if (slotted != pendingProgram_ || pendingSlotCount_ == 0)
+            flushFor(kProgram);
+        else if (blend != pendingBlend_)
+            flushFor(kBlend);
+    }
+    unsigned slot = 0;
+    while (slot < pendingSlotCount_ && pendingSlotTextures_[slot] != texture)
+        ++slot;
+    if (slot == maxSlots_) {  // every slot taken by another picture
+        flushFor(kTexture);
+        slot = 0;
+    }
+    if (slot == pendingSlotCount_) pendingSlotTextures_[pendingSlotCount_++] = texture;
+    pendingProgram_ = slotted;
+    pendingPlainProgram_ = program;
+    pendingBlend_ = blend;
+    pendingExtras_ = kPlainExtras;
+    pendingTexture_ = pendingSlotTextures_[0];
+    const QuadVertex* first = &quads[0].tl;
+    pending_.insert(pending_.end(), first, first + count * 4);
+    pendingSlots_.insert(pendingSlots_.end(), count * 4, static_cast<float>(slot));
+}
+
+void GLRenderer::flushFor(BreakReason reason) {
     if (pending_.empty()) return;
+    switch (reason) {
+        case kTexture:
+            ++breaks_.texture;
+            break;
+        case kProgram:
+            ++breaks_.program;
+            break;
+        case kBlend:
+            ++breaks_.blend;
+            break;
+        case kForced:
+            ++breaks_.forced;
+            break;
+        case kFrameEnd:
+            break;
+    }
+    const unsigned slotCount = pendingSlotCount_;
+    pendingSlotCount_ = 0;
     if (!gl::hasCurrentContext()) {
         pending_.clear();
+        pendingSlots_.clear();
         return;
     }
     markLocation("drawing quads");
-    pendingProgram_->use();
-    pendingProgram_->setUniformsForBuiltins();
+    // A batch of one picture goes out with the plain program: the same pixels, and
+    // no sampler chain for the GPU to run.
+    const bool oneSlot = slotCount == 1;
+    GLProgram* program = oneSlot ? pendingPlainProgram_ : pendingProgram_;
+    program->use();
+    program->setUniformsForBuiltins();
     const DrawExtras& extras = pendingExtras_;
     if (extras.secondTexture) gl::bindTexture2DN(1, extras.secondTexture);
     for (int i = 0; i < extras.uniformCount; ++i) {
@@ -260,25 +349,36 @@ void GLRenderer::flush() {
                 break;
         }
     }
+    // Unit 0 last, so that it is the active unit afterwards as callers expect.
+    for (unsigned slot = slotCount; slot-- > 1;)
+        gl::bindTexture2DN(slot, pendingSlotTextures_[slot]);
     gl::bindTexture2D(pendingTexture_);
     gl::blendFunc(pendingBlend_.src, pendingBlend_.dst);
     const bool otherEquation = extras.blendEquation != kBlendEquationAdd;
     if (otherEquation) gl::blendEquation(extras.blendEquation);
-    submit(pending_.data(), pending_.size() / 4);
+    submit(pending_.data(), pending_.size() / 4, slotCount > 1 ? pendingSlots_.data() : nullptr);
     if (otherEquation) gl::blendEquation(kBlendEquationAdd);
     pending_.clear();
+    pendingSlots_.clear();
 }
 
-void GLRenderer::submit(const QuadVertex* vertices, size_t quads) {
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+void GLRenderer::submit(const QuadVertex* vertices, size_t quads, const float* slots) {
     glEnableVertexAttribArray(kVertexAttribPosition);
     glEnableVertexAttribArray(kVertexAttribColor);
     glEnableVertexAttribArray(kVertexAttribTexCoord);
+    if (slots) glEnableVertexAttribArray(kVertexAttribTexSlot);
     size_t done = 0;
     while (done < quads) {
         size_t n = std::min(kMaxQuadsPerDraw, quads - done);
         ensureIndices(n);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        if (slots) {
+            glBindBuffer(GL_ARRAY_BUFFER, slotBuffer_);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * 4 * sizeof(float)), &slots[done * 4],
+                         GL_STREAM_DRAW);
+            glVertexAttribPointer(kVertexAttribTexSlot, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * 4 * sizeof(QuadVertex)),
                      &vertices[done * 4], GL_STREAM_DRAW);
         const GLsizei stride = sizeof(QuadVertex);
@@ -292,6 +392,8 @@ void GLRenderer::submit(const QuadVertex* vertices, size_t quads) {
         ++drawCalls_;
         done += n;
     }
+    // Left on, the slot array would feed attribute 3 of programs that use it otherwise.
+    if (slots) glDisableVertexAttribArray(kVertexAttribTexSlot);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }

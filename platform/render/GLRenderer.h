@@ -1,8 +1,10 @@
 // The GL ES 2.0 renderer: frame begin/end on the view's default target, a stack
 // of render targets (render textures push theirs), a draw-call counter, and
-// automatic batching — consecutive quads that share texture, program and blend
-// function go out in one draw call. Scissor boxes are set through it so that
-// pending quads are flushed first. GL errors are checked once a frame and logged
+// automatic batching — consecutive quads that share program and blend function go
+// out in one draw call; with the sprites' program a batch holds up to eight
+// textures (its twin picks one a quad), so sprites and particles of different
+// pictures drawn in turn need not part. Draw order is never changed. Scissor boxes are set through
+// it so that pending quads are flushed first. GL errors are checked once a frame and logged
 // once, with the last place that touched GL. Rendering thread only.
 #pragma once
 
@@ -41,8 +43,20 @@ struct DrawExtras {
     bool operator!=(const DrawExtras& other) const { return !(*this == other); }
 };
 
+// Why batches ended before their time since the frame began: each counts a draw
+// call that a longer batch would have saved.
+struct BatchBreaks {
+    unsigned texture = 0;  // another picture (the slots were full, or a program without slots)
+    unsigned program = 0;  // another program
+    unsigned blend = 0;    // another blend function, equation, second texture or uniforms
+    unsigned forced = 0;   // someone flushed: a render target, scissor, immediate draw, own GL calls
+    unsigned total() const { return texture + program + blend + forced; }
+};
+
 class GLRenderer : public Renderer {
 public:
+    static constexpr unsigned kMaxTextureSlots = 8;  // textures a batch of the sprites' program holds
+
     // The view is retained and must have a GL context; the new renderer becomes current.
     explicit GLRenderer(GLView* view);
     ~GLRenderer() override;
@@ -73,7 +87,7 @@ public:
     void drawQuad(const Quad& quad, unsigned texture, GLProgram* program, const BlendFunc& blend) {
         drawQuads(&quad, 1, texture, program, blend);
     }
-    void flush();  // sends the pending batch; call before any GL call of your own
+    void flush() { flushFor(kForced); }  // sends the pending batch; call before any GL call of your own
     // Draws now, outside any batch, for nodes with a program of their own: flushes,
     // uses the program (built-in uniforms set; set your own before or after), binds
     // `texture` on unit 0 and the extra textures on units 1, 2…, sets the blend
@@ -83,6 +97,12 @@ public:
                             const unsigned* extraTextures = nullptr, size_t extraCount = 0);
     void setBatchingEnabled(bool enabled) { batching_ = enabled; }  // off: one draw call per drawQuads
     bool isBatchingEnabled() const { return batching_; }
+    // Off: one texture a batch, as without slots (for comparisons). On by default
+    // where the fragment stage has the texture units.
+    void setTextureSlotsEnabled(bool enabled) { slotsEnabled_ = enabled && maxSlots_ > 1; }
+    bool isTextureSlotsEnabled() const { return slotsEnabled_; }
+    unsigned getTextureSlotCount() const { return maxSlots_; }
+    const BatchBreaks& getBatchBreaks() const { return breaks_; }  // since beginFrame
 
     // World-to-clip matrix of the current target, column-major 4 × 4.
     const float* getProjection() const { return targets_.back().projection; }
@@ -115,21 +135,35 @@ private:
         int x = 0, y = 0, width = 0, height = 0;
         float projection[16];
     };
+    enum BreakReason { kFrameEnd, kTexture, kProgram, kBlend, kForced };
     Target frameTarget() const;
     void applyTarget(const Target& target);
     void ensureIndices(size_t quads);
-    void submit(const QuadVertex* vertices, size_t quads);  // bound program, textures and blend
+    void flushFor(BreakReason reason);
+    // Queues onto a batch of the slots twin of `program` (the sprites' program).
+    void drawQuadsInSlots(const Quad* quads, size_t count, unsigned texture, GLProgram* program,
+                          GLProgram* slotted, const BlendFunc& blend);
+    // Bound program, textures and blend; `slots` (one a vertex) feed a_texSlot when given.
+    void submit(const QuadVertex* vertices, size_t quads, const float* slots = nullptr);
 
     GLView* view_ = nullptr;
     std::vector<Target> targets_;
     std::vector<QuadVertex> pending_;
+    std::vector<float> pendingSlots_;  // one a vertex, in a batch of the slots program
+    unsigned pendingSlotTextures_[kMaxTextureSlots] = {};
+    unsigned pendingSlotCount_ = 0;             // 0: a one-texture batch
+    GLProgram* pendingPlainProgram_ = nullptr;  // the slots twin's own, drawn with when one slot is taken
     unsigned pendingTexture_ = 0;
     GLProgram* pendingProgram_ = nullptr;
     BlendFunc pendingBlend_;
     DrawExtras pendingExtras_;
     unsigned vertexBuffer_ = 0;  // remade by contextRecreated()
     unsigned indexBuffer_ = 0;
+    unsigned slotBuffer_ = 0;
     size_t indexQuads_ = 0;
+    unsigned maxSlots_ = 1;
+    bool slotsEnabled_ = false;
+    BatchBreaks breaks_;
     unsigned drawCalls_ = 0;
     unsigned frames_ = 0;
     bool batching_ = true;

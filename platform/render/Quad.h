@@ -21,7 +21,13 @@ struct Quad {
     QuadVertex tl, bl, tr, br;
 };
 
-// Vertex attribute slots bound in every program.
-enum : unsigned { kVertexAttribPosition = 0, kVertexAttribColor = 1, kVertexAttribTexCoord = 2 };
+// Vertex attribute slots bound in every program; the texture slot (which of a batch's
+// textures a vertex samples) is fed from a buffer of its own, by the renderer only.
+enum : unsigned {
+    kVertexAttribPosition = 0,
+    kVertexAttribColor = 1,
+    kVertexAttribTexCoord = 2,
+    kVertexAttribTexSlot = 3
+};
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 // The programs the engine draws with, built once per GL context and shared:
 // position-texture-colour (sprites), position-colour (colour layers, fades) and
-// position-texture with an alpha test (masks). Also holds the standard vertex
-// shader source, for nodes that bring their own fragment shader.
+// position-texture with an alpha test (masks), and the sprites' program's twin that
+// picks one of up to kTextureSlots textures a vertex (the renderer batches quads of
+// different pictures with it). Also holds the standard vertex shader source, for
+// nodes that bring their own fragment shader.
 #pragma once
 
 #include <map>
@@ -16,6 +18,8 @@ public:
     static const char* kPositionTextureColor;
     static const char* kPositionColor;
     static const char* kPositionTextureAlphaTest;
+    static const char* kPositionTextureColorSlots;  // the renderer's; nodes use kPositionTextureColor
+    static constexpr int kTextureSlots = 8;         // what every GL ES 2.0 fragment stage has
 
     static ShaderCache* getInstance();
     static void destroyInstance();  // releases every program (before the context goes)

@@ -10,6 +10,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/data/FileUtils.h"
+#include "platform/render/GLRenderer.h"
 #include "platform/render/GLView.h"
 #include "platform/render/RenderHost.h"
 #include "platform/runtime/Director.h"
@@ -32,6 +33,21 @@ platform::RenderHost* host() {
 void frame() {
     platform::Clock::advanceMicros(kStepMicros);
     platform::Director::getInstance()->stepFrame(kStep);
+}
+
+void useTextureSlots(benchmark::State& state, int index) {
+    const bool slots = state.range(static_cast<size_t>(index)) != 0;
+    if (host()) host()->getRenderer()->setTextureSlotsEnabled(slots);
+    state.counters["slots"] = slots && host() && host()->getRenderer()->isTextureSlotsEnabled();
+}
+
+void reportBatchBreaks(benchmark::State& state) {
+    if (!host()) return;
+    const platform::BatchBreaks& breaks = host()->getRenderer()->getBatchBreaks();
+    state.counters["breakTexture"] = breaks.texture;
+    state.counters["breakProgram"] = breaks.program;
+    state.counters["breakBlend"] = breaks.blend;
+    state.counters["breakForced"] = breaks.forced;
 }
 
 Haircut* openSalon(benchmark::State& state, int pet) {

@@ -2,8 +2,11 @@
 // bubbles on every tuft (its particles, the drying step every 0.02 s, bubbles popping,
 // water drops), and the shower carried over the hair (its particles, the wetting step
 // on every tuft). Each is measured with drawing into headless GL (the GPU wait left
-// out) and as updates alone; reports draw calls per frame. Run with VELMORA_ASSETS_DIR
-// naming the resource pack.
+// out) and as updates alone; reports draw calls per frame and, for the last frame,
+// what ended its batches early. Drawing runs twice side by side: slots:0 batches one
+// texture each (as the renderer did before its texture slots), slots:1 up to eight.
+// The drier also runs with the dye page in the bar (twelve bottles, twelve pictures).
+// Run with VELMORA_ASSETS_DIR naming the resource pack.
 #include <benchmark/benchmark.h>
 
 #include "bench/game/support/SalonBench.h"
@@ -86,6 +89,7 @@ void soakAndLather(Haircut* salon, bool lather) {
 
 void run(benchmark::State& state, Haircut* salon, bool draw, const std::function<void(int)>& perFrame) {
     platform::RenderHost* render = host();
+    if (draw) salonbench::useTextureSlots(state, 0);
     director()->setRenderer(draw ? render->getRenderer() : nullptr);
     unsigned peak = 0;
     double total = 0;
@@ -102,22 +106,30 @@ void run(benchmark::State& state, Haircut* salon, bool draw, const std::function
             state.ResumeTiming();
         }
     }
+    if (draw) salonbench::reportBatchBreaks(state);
+    render->getRenderer()->setTextureSlotsEnabled(true);
     director()->setRenderer(render->getRenderer());
     state.counters["drawCalls"] = n ? total / n : 0;  // mean per frame
     state.counters["drawCallsPeak"] = peak;
     state.counters["tufts"] = static_cast<double>(salon->getHairs().size());
-    // Each water-drop emitter is a child of its tuft with a picture of its own, so it
-    // parts the tufts' batch: up to two draw calls more per wet tuft.
+    // Each water-drop emitter is a child of its tuft with a picture of its own: in
+    // batches of one texture it parts the tufts' batch, up to two draw calls more per
+    // wet tuft; with texture slots the drops join the tufts' batch.
     int emitters = 0;
     for (Hair* hair : salon->getHairs())
         if (hair->getChildByTag(Hair::kTagWaterDrops)) ++emitters;
     state.counters["waterEmitters"] = emitters;
 }
 
-void drierFrames(benchmark::State& state, bool draw) {
+// `barPage` is the page the tool bar shows (−1: the one it opens on).
+void drierFrames(benchmark::State& state, bool draw, int barPage = -1) {
     platform::AutoreleasePool pool;
     Haircut* salon = openSalon(state);
     if (!salon) return;
+    if (barPage >= 0) {
+        salon->getToolbar()->showPage(barPage, true, false);
+        frame();
+    }
     salon->setSelectedTool(Haircut::kToolDrier);
     const platform::Point centre = hairCentre(salon);
     platform::Touch* finger = platform::Touch::create(7, centre);
@@ -174,10 +186,20 @@ void showerFrames(benchmark::State& state, bool draw) {
     finger->release();
 }
 
+constexpr int kDyePage = 3;  // the fourth page: twelve dye bottles
+
 void BM_DrierOverWetLatheredHair(benchmark::State& state) {
     drierFrames(state, true);
 }
-BENCHMARK(BM_DrierOverWetLatheredHair)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrierOverWetLatheredHair)->ArgName("slots")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+void BM_DrierOverWetLatheredHairDyePage(benchmark::State& state) {
+    drierFrames(state, true, kDyePage);
+}
+BENCHMARK(BM_DrierOverWetLatheredHairDyePage)
+    ->ArgName("slots")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 void BM_DrierOverWetLatheredHairUpdateOnly(benchmark::State& state) {
     drierFrames(state, false);
 }
@@ -185,7 +207,7 @@ BENCHMARK(BM_DrierOverWetLatheredHairUpdateOnly)->Unit(benchmark::kMicrosecond);
 void BM_ShowerOverTheHair(benchmark::State& state) {
     showerFrames(state, true);
 }
-BENCHMARK(BM_ShowerOverTheHair)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowerOverTheHair)->ArgName("slots")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_ShowerOverTheHairUpdateOnly(benchmark::State& state) {
     showerFrames(state, false);
 }

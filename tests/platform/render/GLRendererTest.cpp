@@ -160,34 +160,144 @@ TEST(Program, StandardProgramsBuildAndAreShared) {
 TEST(Batching, DrawCallsFollowTextureChanges) {
     REQUIRE_GL();
     AutoreleasePool pool;
+    GLRenderer* r = renderer();
+    ASSERT_TRUE(r->isTextureSlotsEnabled()) << "GL ES 2.0 has eight texture units for the fragment stage";
+    ASSERT_EQ(r->getTextureSlotCount(), 8u);
     Texture2D* a = rendertest::solidTexture(Color4B(255, 0, 0, 255));
     Texture2D* b = rendertest::solidTexture(Color4B(0, 0, 255, 255));
-    struct Case {
-        const char* name;
-        Node* scene;
-        bool batching;
-        unsigned atMost, atLeast;
-    } cases[] = {
-        {"500 sprites of one texture", spriteField(500, {a}), true, 2, 1},
-        {"500 sprites alternating two textures", spriteField(500, {a, b}), true, 500, 500},
-        {"two runs of 250", nullptr, true, 2, 2},
-        {"batching off", spriteField(100, {a}), false, 100, 100},
-    };
+    std::vector<Texture2D*> nine;
+    for (int i = 0; i < 9; ++i)
+        nine.push_back(rendertest::solidTexture(Color4B(uint8_t(i * 28), 0, 0, 255)));
+    Node* nineCycling = Node::create();  // 90 sprites through nine pictures in turn
+    for (int i = 0; i < 90; ++i)
+        nineCycling->addChild(spriteField(1, {nine[size_t(i % 9)]}));
     Node* runs = Node::create();
     runs->addChild(spriteField(250, {a}));
     runs->addChild(spriteField(250, {b}));
-    cases[2].scene = runs;
-    GLRenderer* r = renderer();
+    struct Case {
+        const char* name;
+        Node* scene;
+        bool batching, slots;
+        unsigned atMost, atLeast, textureBreaks;
+    } cases[] = {
+        {"500 sprites of one texture", spriteField(500, {a}), true, true, 2, 1, 0},
+        {"500 sprites alternating two textures, one a batch", spriteField(500, {a, b}), true, false, 500, 500,
+         499},
+        {"500 sprites alternating two textures in slots", spriteField(500, {a, b}), true, true, 1, 1, 0},
+        {"two runs of 250, one texture a batch", runs, true, false, 2, 2, 1},
+        {"two runs of 250 in slots", runs, true, true, 1, 1, 0},
+        // A ninth picture finds the slots full: a new batch every eight sprites.
+        {"nine pictures cycling in eight slots", nineCycling, true, true, 12, 12, 11},
+        {"batching off", spriteField(100, {a}), false, true, 100, 100, 0},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         r->setBatchingEnabled(c.batching);
+        r->setTextureSlotsEnabled(c.slots);
         r->beginFrame();
         c.scene->visit(r, AffineTransform::identity());
         r->endFrame();
         EXPECT_LE(r->getDrawCallCount(), c.atMost);
         EXPECT_GE(r->getDrawCallCount(), c.atLeast);
+        EXPECT_EQ(r->getBatchBreaks().texture, c.textureBreaks);
     }
     r->setBatchingEnabled(true);
+    r->setTextureSlotsEnabled(true);
+}
+
+// Sharing a batch changes no pixel: overlapping, turned, half-transparent sprites of
+// nine pictures (more than the slots) come out exactly as with one texture a batch,
+// and each shows its own picture.
+TEST(Batching, TextureSlotsDrawTheSamePixelsAsOneTextureABatch) {
+    REQUIRE_GL();
+    AutoreleasePool pool;
+    Node* root = Node::create();
+    std::vector<Color4B> colours;
+    for (int i = 0; i < 9; ++i) {
+        colours.push_back(Color4B(uint8_t(255 - i * 25), uint8_t(i * 30), uint8_t((i * 70) % 256), 255));
+        Sprite* s = Sprite::createWithTexture(rendertest::solidTexture(colours.back(), 8, 8));
+        s->setAnchorPoint(Point(0, 0));
+        s->setPosition(float(i * 6), float(i % 3) * 4);
+        s->setOpacity(i % 2 ? 160 : 255);
+        root->addChild(s);
+    }
+    Sprite* turned = Sprite::createWithTexture(rendertest::quadrantTexture(16, 16));
+    turned->setPosition(30, 10);
+    turned->setRotation(33);
+    turned->setOpacity(200);
+    root->addChild(turned);
+    GLRenderer* r = renderer();
+    r->setTextureSlotsEnabled(false);
+    Image* apart = rendertest::renderToImage(root, 64, 24);
+    r->setTextureSlotsEnabled(true);
+    r->beginFrame();
+    Image* together = rendertest::renderToImage(root, 64, 24);
+    const unsigned drawCalls = r->getDrawCallCount();
+    r->endFrame();
+    ASSERT_TRUE(apart && together);
+    EXPECT_EQ(drawCalls, 2u) << "nine pictures and the turned one: eight slots, then two";
+    int differing = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (apart->getPixel(x, y) != together->getPixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
+    // The last opaque sprite (eighth, i = 8) shows its own colour where nothing covers it.
+    EXPECT_EQ(together->getPixel(8 * 6 + 5, 24 - 1 - (8 % 3) * 4 - 1), colours[8]);
+}
+
+// The sampler chain runs only where a batch holds more than one picture.
+TEST(Batching, ABatchOfOnePictureGoesOutWithThePlainProgram) {
+    REQUIRE_GL();
+    AutoreleasePool pool;
+    ShaderCache* cache = ShaderCache::getInstance();
+    GLProgram* plain = cache->getProgram(ShaderCache::kPositionTextureColor);
+    GLProgram* slots = cache->getProgram(ShaderCache::kPositionTextureColorSlots);
+    ASSERT_TRUE(plain && slots);
+    EXPECT_EQ(plain->getTextureSlotsVariant(), slots);
+    Texture2D* a = rendertest::solidTexture(Color4B(255, 0, 0, 255));
+    Texture2D* b = rendertest::solidTexture(Color4B(0, 0, 255, 255));
+    GLRenderer* r = renderer();
+    for (bool two : {false, true}) {
+        SCOPED_TRACE(two ? "two pictures" : "one picture");
+        Node* field = two ? spriteField(10, {a, b}) : spriteField(10, {a});
+        r->beginFrame();
+        field->visit(r, AffineTransform::identity());
+        r->endFrame();
+        EXPECT_EQ(r->getDrawCallCount(), 1u);
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        EXPECT_EQ(unsigned(current), (two ? slots : plain)->getProgram());
+    }
+}
+
+// A node that draws with the twin itself (no slots of its own) between sprites in
+// slots: its quads are not counted into their batch; every sprite shows its picture.
+TEST(Batching, QuadsOfTheSlotsProgramItselfAreKeptApart) {
+    REQUIRE_GL();
+    AutoreleasePool pool;
+    GLProgram* slots = ShaderCache::getInstance()->getProgram(ShaderCache::kPositionTextureColorSlots);
+    ASSERT_NE(slots, nullptr);
+    const Color4B red(255, 0, 0, 255), blue(0, 0, 255, 255), green(0, 255, 0, 255);
+    Node* root = Node::create();
+    int x = 0;
+    for (const Color4B& c : {red, blue, green, red}) {
+        Sprite* s = Sprite::createWithTexture(rendertest::solidTexture(c, 4, 4));
+        s->setAnchorPoint(Point(0, 0));
+        s->setPosition(float(x), 0);
+        if (x == 8) s->setShaderProgram(slots);  // the green one
+        root->addChild(s);
+        x += 4;
+    }
+    GLRenderer* r = renderer();
+    r->beginFrame();
+    Image* out = rendertest::renderToImage(root, 16, 4);
+    EXPECT_EQ(r->getDrawCallCount(), 3u) << "red and blue, green alone, red";
+    r->endFrame();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(pixelAt(out, 1, 1), red);
+    EXPECT_EQ(pixelAt(out, 5, 1), blue);
+    EXPECT_EQ(pixelAt(out, 9, 1), green);
+    EXPECT_EQ(pixelAt(out, 13, 1), red);
 }
 
 TEST(Batching, DifferentBlendFunctionsBreakABatch) {

@@ -153,9 +153,14 @@ TEST_F(SkeletonRenderTest, OneDrawCallPerRunOfSlotsOnTheSamePage) {
     SkeletonNode* node = SkeletonNode::createWithData(data.get());
     ASSERT_NE(node, nullptr);
     node->setPosition(8, 8);
-    unsigned drawCalls = 0;
-    render(node, 64, 16, &drawCalls);
-    EXPECT_EQ(drawCalls, 3u) << "page one, page two, page one again";
+    // With one texture a batch: page one, page two, page one again; the renderer's
+    // texture slots hold both pages in one batch.
+    for (bool slots : {false, true}) {
+        renderer()->setTextureSlotsEnabled(slots);
+        unsigned drawCalls = 0;
+        render(node, 64, 16, &drawCalls);
+        EXPECT_EQ(drawCalls, slots ? 1u : 3u) << (slots ? "in slots" : "one texture a batch");
+    }
     pool_.drain();  // the node goes before the data it was made on
 
     atlas.reset();
