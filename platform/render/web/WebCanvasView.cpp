@@ -67,6 +67,22 @@ EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
     if (TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher()) touches->cancelAllTouches();
     return EM_FALSE;
 }
+
+// The page's events for `view`, or none when it is null (the handlers go with it).
+void listen(const char* target, WebCanvasView* view) {
+    const bool on = view != nullptr;
+    emscripten_set_touchstart_callback(target, view, EM_TRUE, on ? onTouch : nullptr);
+    emscripten_set_touchmove_callback(target, view, EM_TRUE, on ? onTouch : nullptr);
+    emscripten_set_touchend_callback(target, view, EM_TRUE, on ? onTouch : nullptr);
+    emscripten_set_touchcancel_callback(target, view, EM_TRUE, on ? onTouch : nullptr);
+    emscripten_set_mousedown_callback(target, view, EM_TRUE, on ? onMouse : nullptr);
+    emscripten_set_mousemove_callback(target, view, EM_TRUE, on ? onMouse : nullptr);
+    emscripten_set_mouseup_callback(target, view, EM_TRUE, on ? onMouse : nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, view, EM_TRUE, on ? onKey : nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, view, EM_TRUE, on ? onKey : nullptr);
+    emscripten_set_visibilitychange_callback(view, EM_TRUE, on ? onVisibility : nullptr);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, view, EM_TRUE, on ? onBlur : nullptr);
+}
 }  // namespace
 
 WebCanvasView* WebCanvasView::create(const std::string& canvas) {
@@ -89,18 +105,7 @@ WebCanvasView* WebCanvasView::create(const std::string& canvas) {
     view->context_ = int(context);
     view->makeCurrent();
     view->followCanvasSize();
-    const char* target = view->canvas_.c_str();
-    emscripten_set_touchstart_callback(target, view, EM_TRUE, onTouch);
-    emscripten_set_touchmove_callback(target, view, EM_TRUE, onTouch);
-    emscripten_set_touchend_callback(target, view, EM_TRUE, onTouch);
-    emscripten_set_touchcancel_callback(target, view, EM_TRUE, onTouch);
-    emscripten_set_mousedown_callback(target, view, EM_TRUE, onMouse);
-    emscripten_set_mousemove_callback(target, view, EM_TRUE, onMouse);
-    emscripten_set_mouseup_callback(target, view, EM_TRUE, onMouse);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, view, EM_TRUE, onKey);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, view, EM_TRUE, onKey);
-    emscripten_set_visibilitychange_callback(view, EM_TRUE, onVisibility);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, view, EM_TRUE, onBlur);
+    listen(view->canvas_.c_str(), view);
     view->autorelease();
     return view;
 }
@@ -120,18 +125,7 @@ bool WebCanvasView::makeCurrent() {
 
 void WebCanvasView::end() {
     if (!context_) return;
-    const char* target = canvas_.c_str();
-    emscripten_set_touchstart_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    listen(canvas_.c_str(), nullptr);
     emscripten_webgl_make_context_current(0);
     emscripten_webgl_destroy_context(context_);
     gl::setContextCurrent(false);
