@@ -78,9 +78,11 @@ GLRenderer::GLRenderer(GLView* view) : view_(view) {
         glGenBuffers(1, &indexBuffer_);
         glGenBuffers(1, &slotBuffer_);
     }
-    // The slots program needs all eight samplers of its fragment stage.
+    // The slots program needs all eight samplers of its fragment stage. It stays off
+    // until asked for: on a software rasteriser its sampler chain costs far more fill
+    // time than the draw calls it saves (a whole headless session took 4x the CPU).
     maxSlots_ = textureSlotsAvailable();
-    slotsEnabled_ = maxSlots_ == kMaxTextureSlots;
+    slotsEnabled_ = false;
 }
 
 GLRenderer::~GLRenderer() {

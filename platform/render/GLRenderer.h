@@ -97,8 +97,8 @@ public:
                             const unsigned* extraTextures = nullptr, size_t extraCount = 0);
     void setBatchingEnabled(bool enabled) { batching_ = enabled; }  // off: one draw call per drawQuads
     bool isBatchingEnabled() const { return batching_; }
-    // Off: one texture a batch, as without slots (for comparisons). On by default
-    // where the fragment stage has the texture units.
+    // On: up to eight textures a batch where the fragment stage has the texture units.
+    // Off (the default): one texture a batch.
     void setTextureSlotsEnabled(bool enabled) { slotsEnabled_ = enabled && maxSlots_ > 1; }
     bool isTextureSlotsEnabled() const { return slotsEnabled_; }
     unsigned getTextureSlotCount() const { return maxSlots_; }

@@ -62,6 +62,7 @@ TEST_F(ToolBatchTest, EachHairLayoutWithItsWaterDropsDrawsInOneCall) {
     soakEveryTuft();
     GLRenderer* gl = GLRenderer::current();
     ASSERT_NE(gl, nullptr);
+    gl->setTextureSlotsEnabled(true);
     ASSERT_TRUE(gl->isTextureSlotsEnabled());
     for (QZLayerPList* layout : {salon_->getBackHairLayer(), salon_->getFrontHairLayer()}) {
         int wetTufts = 0;

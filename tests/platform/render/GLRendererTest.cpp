@@ -161,6 +161,8 @@ TEST(Batching, DrawCallsFollowTextureChanges) {
     REQUIRE_GL();
     AutoreleasePool pool;
     GLRenderer* r = renderer();
+    EXPECT_FALSE(r->isTextureSlotsEnabled()) << "texture slots are off unless asked for";
+    r->setTextureSlotsEnabled(true);
     ASSERT_TRUE(r->isTextureSlotsEnabled()) << "GL ES 2.0 has eight texture units for the fragment stage";
     ASSERT_EQ(r->getTextureSlotCount(), 8u);
     Texture2D* a = rendertest::solidTexture(Color4B(255, 0, 0, 255));
